@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/render/draw_list.hpp"
+
+namespace engine {
+
+class AudioClip;
+
+// What the engine asks of whatever draws the frames. The headless device knows texture sizes
+// only; the windowed one draws.
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+  // Fills width and height (and native, for a device that draws). False when unreadable.
+  virtual bool LoadTexture(Texture& texture, const std::string& file) = 0;
+  virtual bool LoadTextureFromMemory(Texture& texture, const std::string& bytes) = 0;
+  virtual void Draw(const DrawList& list) = 0;
+  // Writes the last drawn frame as a PNG; false when this device cannot.
+  virtual bool SaveScreenshot(const std::string& /*pngPath*/) { return false; }
+};
+
+// What the engine asks of whatever plays sound. Voices are looping or single sources;
+// one-shots overlap freely.
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  virtual void PlayOneShot(AudioClip& clip, float volume) = 0;
+  // Returns a voice id (> 0), or 0 when nothing could play.
+  virtual int StartVoice(AudioClip& clip, float volume, bool loop) = 0;
+  virtual void SetVoiceVolume(int voice, float volume) = 0;
+  virtual void StopVoice(int voice) = 0;
+  virtual bool VoicePlaying(int voice) = 0;
+  virtual void SetMasterVolume(float volume) = 0;
+};
+
+// The devices in use; headless ones until a backend installs its own.
+class Devices {
+ public:
+  static RenderDevice& Render();
+  static AudioDevice& Audio();
+  static void SetRender(std::unique_ptr<RenderDevice> device);
+  static void SetAudio(std::unique_ptr<AudioDevice> device);
+};
+
+}  // namespace engine

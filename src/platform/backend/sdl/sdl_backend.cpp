@@ -1,0 +1,2 @@
+// The windowed backend; filled in with the renderer.
+namespace engine {}

@@ -1,0 +1,32 @@
+#include "platform/core/type_info.hpp"
+
+namespace engine {
+namespace {
+std::unordered_map<std::string, const TypeInfo*>& Types() {
+  static std::unordered_map<std::string, const TypeInfo*> types;
+  return types;
+}
+}  // namespace
+
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+  for (auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
+  for (auto& m : methods)
+    if (m.name == n) return &m;
+  return nullptr;
+}
+
+void TypeRegistry::Add(const TypeInfo& type) { Types()[type.name] = &type; }
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+  auto it = Types().find(std::string(name));
+  return it == Types().end() ? nullptr : it->second;
+}
+
+const std::unordered_map<std::string, const TypeInfo*>& TypeRegistry::All() { return Types(); }
+
+}  // namespace engine

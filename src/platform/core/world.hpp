@@ -1,0 +1,172 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/behaviour.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/scene.hpp"
+
+namespace engine {
+
+class World;
+
+// The steps of one frame, in order. Engine services hook into the ones they need.
+enum class Phase {
+  BeginFrame,  // pending scene load, network results, input of this frame
+  Start,       // first-frame handlers (run by the world)
+  Update,      // every-frame handlers (run by the world)
+  Pointer,     // press, drag and release over colliders and UI
+  Triggers,    // trigger contacts
+  Routines,    // timed routines (run by the world)
+  Tweens,
+  Late,        // animators, particles, canvases following the camera
+  Render,
+  Gui,         // immediate-mode pass (the world calls OnGUI)
+  EndFrame,    // deferred destroys (run by the world), then services
+};
+
+// Per-world engine state (tweens, contacts, audio voices...). Services registered with
+// RegisterService exist in every world and are called in their order for each phase.
+class WorldService {
+ public:
+  virtual ~WorldService() = default;
+  virtual void OnPhase(Phase, World&) {}
+  // Before the object's components are deleted; its whole subtree is reported one by one.
+  virtual void OnObjectDestroyed(GameObject*) {}
+  virtual void OnComponentDestroyed(Component*) {}
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world the engine statics (Time, SceneManager, Instantiate...) talk to: the most
+  // recently constructed one that is still alive.
+  static World& Current();
+  static bool HasCurrent();
+
+  // Services.
+  template <class S>
+  static void RegisterService(int order) {
+    Factories().push_back({order, std::type_index(typeid(S)), [] { return std::make_unique<S>(); }});
+  }
+  template <class S>
+  S& Get() {
+    auto it = services_.find(std::type_index(typeid(S)));
+    if (it == services_.end()) {
+      auto s = std::make_unique<S>();
+      S* raw = s.get();
+      AddService(std::type_index(typeid(S)), std::move(s), 1000);
+      return *raw;
+    }
+    return static_cast<S&>(*it->second);
+  }
+
+  // Scenes.
+  Scene* activeScene() const { return active_.get(); }
+  Scene& persistentScene() { return *persistent_; }
+  // Replaces the active scene between frames: the old one is destroyed, the new one woken.
+  void SetActiveScene(std::unique_ptr<Scene> scene);
+  void DontDestroyOnLoad(GameObject* object);
+
+  // Objects.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // Deep copy with every component and field; handles into the copied tree point into the copy.
+  GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
+  GameObject* Instantiate(const GameObject* original, Vec3 position, GameObject* parent = nullptr);
+  // Deferred to the end of the frame (or after delay seconds of game time); takes the children.
+  void Destroy(Object* target, float delay = 0);
+  // Runs every queued destroy now (also done at the end of each frame).
+  void FlushDestroyed();
+
+  // Active objects named so / carrying a component, across the active and persistent scenes.
+  GameObject* FindByName(std::string_view objectName);
+  GameObject* FindPath(std::string_view path);
+  template <class T>
+  T* FindObjectOfType() {
+    for (GameObject* o : ActiveObjects())
+      if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() {
+    std::vector<T*> out;
+    for (GameObject* o : ActiveObjects())
+      for (T* t : o->GetComponents<T>()) out.push_back(t);
+    return out;
+  }
+  // Objects active in the hierarchy, in hierarchy order (active scene, then persistent).
+  const std::vector<GameObject*>& ActiveObjects();
+  // Every object, hidden ones included, in hierarchy order.
+  void ForEachObject(const std::function<void(GameObject*)>& fn) const;
+
+  // The frame.
+  void Step(double realDelta);
+  uint64_t frame() const { return frame_; }
+  // Called after any change of activity, parent or components below root.
+  void RefreshActivation(GameObject* root);
+  void MarkHierarchyChanged() { ++hierarchyVersion_; }
+
+  // Sends a handler to every live behaviour of an object.
+  void SendToBehaviours(GameObject* object, const char* handler,
+                        const std::function<void(Behaviour&)>& call);
+  // Behaviours whose routines need resuming.
+  void NoteRoutineOwner(Behaviour* b);
+
+ private:
+  struct Factory {
+    int order;
+    std::type_index type;
+    std::function<std::unique_ptr<WorldService>()> make;
+  };
+  static std::vector<Factory>& Factories();
+  void AddService(std::type_index type, std::unique_ptr<WorldService> service, int order);
+  void RunPhase(Phase phase);
+  void Walk(GameObject* o, bool parentActive);
+  void RunStarts();
+  void RunUpdates();
+  void RunRoutines();
+  void RunGui();
+  void DestroyNow(GameObject* o);
+  void DestroyComponentNow(Component* c);
+  void NotifyDestroyed(GameObject* o);
+  void DestroyScene(std::unique_ptr<Scene> scene);
+  GameObject* CloneTree(const GameObject* src, CloneMap& map);
+  void RemapTree(const GameObject* src, GameObject* dst, const CloneMap& map);
+
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+  std::vector<std::pair<int, WorldService*>> ordered_;
+  std::vector<Ref<Behaviour>> startQueue_;
+  std::vector<Ref<Behaviour>> routineOwners_;
+  struct PendingDestroy {
+    ObjectId id;
+    double at;
+  };
+  std::vector<PendingDestroy> destroyQueue_;
+  std::vector<GameObject*> activeCache_;
+  uint64_t cacheVersion_ = ~0ull;
+  uint64_t hierarchyVersion_ = 0;
+  uint64_t frame_ = 0;
+  World* previous_ = nullptr;
+};
+
+// Shorthands for game code, acting on the current world.
+GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, Vec3 position, GameObject* parent = nullptr);
+void Destroy(Object* target, float delay = 0);
+template <class T>
+void Destroy(const Ref<T>& target, float delay = 0) {
+  if (T* t = target.get()) Destroy(static_cast<Object*>(t), delay);
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio_clip.hpp"
+#include "platform/render/font.hpp"
+#include "platform/render/sprite.hpp"
+
+namespace engine {
+
+// The content folder and the caches of what was loaded from it. Sprites come from the art
+// manifest "art/sprites.json"; sounds are "audio/<name>.ogg"; fonts "fonts/<name>.ttf".
+// Unknown names throw ContentError.
+class Assets {
+ public:
+  static void SetRoot(const std::string& dir);
+  static const std::string& Root();
+  static std::string PathOf(const std::string& relative);
+  static Sprite GetSprite(const std::string& name);
+  static std::shared_ptr<Texture> GetTexture(const std::string& relativeFile);
+  static std::shared_ptr<AudioClip> GetClip(const std::string& name);
+  static std::shared_ptr<Font> GetFont(const std::string& name);
+  static std::shared_ptr<Font> DefaultFont();
+  static void ClearCache();
+};
+
+}  // namespace engine
