@@ -1,0 +1,104 @@
+#include "platform/backend/headless/headless_devices.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "platform/audio/audio_clip.hpp"
+#include "platform/time/time.hpp"
+
+namespace engine {
+namespace {
+
+uint32_t Be32(const std::string& b, size_t at) {
+  return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+         (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+}
+uint16_t Be16(const std::string& b, size_t at) {
+  return uint16_t((uint8_t(b[at]) << 8) | uint8_t(b[at + 1]));
+}
+
+}  // namespace
+
+bool HeadlessRenderDevice::ReadImageSize(const std::string& b, int& width, int& height) {
+  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && b.compare(12, 4, "IHDR") == 0) {
+    width = static_cast<int>(Be32(b, 16));
+    height = static_cast<int>(Be32(b, 20));
+    return width > 0 && height > 0;
+  }
+  if (b.size() >= 10 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0)) {
+    width = uint8_t(b[6]) | (uint8_t(b[7]) << 8);
+    height = uint8_t(b[8]) | (uint8_t(b[9]) << 8);
+    return width > 0 && height > 0;
+  }
+  if (b.size() >= 4 && uint8_t(b[0]) == 0xFF && uint8_t(b[1]) == 0xD8) {
+    // Walk the JPEG segments to the first start-of-frame marker.
+    size_t i = 2;
+    while (i + 9 < b.size()) {
+      if (uint8_t(b[i]) != 0xFF) return false;
+      uint8_t marker = uint8_t(b[i + 1]);
+      uint16_t length = Be16(b, i + 2);
+      bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                 marker != 0xCC;
+      if (sof) {
+        height = Be16(b, i + 5);
+        width = Be16(b, i + 7);
+        return width > 0 && height > 0;
+      }
+      i += 2 + length;
+    }
+  }
+  return false;
+}
+
+bool HeadlessRenderDevice::LoadTexture(Texture& texture, const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::string head(4096, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  // JPEG frame headers can sit further in; read the whole file then.
+  if (head.size() >= 2 && uint8_t(head[0]) == 0xFF) {
+    in.clear();
+    in.seekg(0);
+    head.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  return ReadImageSize(head, texture.width, texture.height);
+}
+
+bool HeadlessRenderDevice::LoadTextureFromMemory(Texture& texture, const std::string& bytes) {
+  if (!ReadImageSize(bytes, texture.width, texture.height)) return false;
+  texture.encoded = bytes;
+  return true;
+}
+
+void HeadlessAudioDevice::PlayOneShot(AudioClip& clip, float volume) {
+  played.push_back({clip.name, volume, false, true, Time::frameCount()});
+}
+
+int HeadlessAudioDevice::StartVoice(AudioClip& clip, float volume, bool loop) {
+  played.push_back({clip.name, volume, loop, false, Time::frameCount()});
+  int id = nextVoice_++;
+  double end = loop || clip.length <= 0 ? 0 : Time::realtimeSinceStartup() + clip.length;
+  voices_.push_back({id, loop, end});
+  return id;
+}
+
+void HeadlessAudioDevice::SetVoiceVolume(int, float) {}
+
+void HeadlessAudioDevice::StopVoice(int voice) {
+  std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
+}
+
+bool HeadlessAudioDevice::VoicePlaying(int voice) {
+  auto it = std::find_if(voices_.begin(), voices_.end(), [&](auto& v) { return v.id == voice; });
+  if (it == voices_.end()) return false;
+  // A single play of unknown length counts as playing until stopped.
+  if (it->endsAt > 0 && Time::realtimeSinceStartup() >= it->endsAt) {
+    voices_.erase(it);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.hpp"
+
+namespace engine {
+
+// Knows texture sizes from the file headers and draws nothing.
+class HeadlessRenderDevice : public RenderDevice {
+ public:
+  bool LoadTexture(Texture& texture, const std::string& file) override;
+  bool LoadTextureFromMemory(Texture& texture, const std::string& bytes) override;
+  void Draw(const DrawList& list) override { lastCommandCount = list.commands.size(); }
+  size_t lastCommandCount = 0;
+  // Width and height from a PNG, JPEG or GIF header; false when the bytes are none of these.
+  static bool ReadImageSize(const std::string& bytes, int& width, int& height);
+};
+
+// Plays nothing but remembers what was asked, for tests and the headless runner.
+class HeadlessAudioDevice : public AudioDevice {
+ public:
+  struct Played {
+    std::string clip;
+    float volume;
+    bool loop;
+    bool oneShot;
+    uint64_t frame;
+  };
+  void PlayOneShot(AudioClip& clip, float volume) override;
+  int StartVoice(AudioClip& clip, float volume, bool loop) override;
+  void SetVoiceVolume(int voice, float volume) override;
+  void StopVoice(int voice) override;
+  bool VoicePlaying(int voice) override;
+  void SetMasterVolume(float volume) override { masterVolume = volume; }
+
+  std::vector<Played> played;
+  float masterVolume = 1;
+
+ private:
+  struct Voice {
+    int id;
+    bool loop;
+    double endsAt;  // real time; 0 for loops
+  };
+  std::vector<Voice> voices_;
+  int nextVoice_ = 1;
+};
+
+}  // namespace engine
