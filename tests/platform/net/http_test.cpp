@@ -1,0 +1,435 @@
+#include "platform/net/http.hpp"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sys/log.hpp"
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Upper bound on frames a test will pump; every request here ends by its own time-out long
+// before this, so reaching it means the callback never came.
+constexpr int kMaxFrames = 20000;
+constexpr size_t kTextCap = 1000;
+constexpr size_t kImageCap = 4000;
+constexpr size_t kStreamLimit = 64u << 20;
+
+std::string ImageBytes() {
+  std::string bytes = "\x89PNG\r\n\x1a\n";
+  for (int i = 0; i < 512; ++i) bytes.push_back(static_cast<char>(i & 0xff));
+  return bytes;
+}
+
+// A socket that listens on 127.0.0.1 but never accepts on its own: the kernel completes the
+// handshake, takes the request and nothing ever answers.
+class SilentListener {
+ public:
+  SilentListener() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(fd_, 8);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~SilentListener() { close(fd_); }
+  int port() const { return port_; }
+  // True when a connection is waiting; waits at most waitMs for one.
+  bool HasConnection(int waitMs) const {
+    pollfd p{fd_, POLLIN, 0};
+    return poll(&p, 1, waitMs) == 1;
+  }
+  int Accept() const { return accept(fd_, nullptr, nullptr); }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// A port with nothing listening on it.
+int ClosedPort() {
+  SilentListener probe;
+  return probe.port();
+}
+
+struct Outcome {
+  bool done = false;
+  int frames = 0;
+  HttpResponse response;
+};
+
+class HttpTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // The test server writes to sockets the client has dropped on purpose.
+    std::signal(SIGPIPE, SIG_IGN);
+  }
+
+  void SetUp() override {
+    Http::Limits limits;
+    limits.connectTimeoutMs = 2000;
+    limits.totalTimeoutMs = 8000;
+    limits.textCap = kTextCap;
+    limits.imageCap = kImageCap;
+    Http::SetLimits(limits);
+    sink_ = Log::AddSink([this](LogLevel level, const std::string& line) {
+      std::lock_guard lock(logMutex_);
+      if (level == LogLevel::Warning) warnings_.push_back(line);
+    });
+    AddRoutes();
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    serverThread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::yield();
+  }
+
+  void TearDown() override {
+    Http::Shutdown();
+    Http::SetLimits({});
+    Log::RemoveSink(sink_);
+    StopServer();
+  }
+
+  void StopServer() {
+    if (!serverThread_.joinable()) return;
+    server_.stop();
+    serverThread_.join();
+  }
+
+  void AddRoutes() {
+    server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("hello from the grill", "text/plain");
+    });
+    server_.Get("/image", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(ImageBytes(), "image/png");
+    });
+    server_.Get("/empty",
+                [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    server_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = std::stoi(req.matches[1]);
+      res.set_content("error page", "text/plain");
+    });
+    // /r/N redirects N more times before answering.
+    server_.Get(R"(/r/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      int n = std::stoi(req.matches[1]);
+      if (n == 0) {
+        res.set_content("end of chain", "text/plain");
+      } else {
+        res.set_redirect("/r/" + std::to_string(n - 1));
+      }
+    });
+    server_.Get("/go", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect(req.get_param_value("to"));
+    });
+    // /big?n=N&chunked=1: N bytes, with or without a declared length.
+    server_.Get("/big", [](const httplib::Request& req, httplib::Response& res) {
+      size_t n = std::stoul(req.get_param_value("n"));
+      if (req.get_param_value("chunked") != "1") {
+        res.set_content(std::string(n, 'x'), "application/octet-stream");
+        return;
+      }
+      res.set_chunked_content_provider("application/octet-stream",
+                                       [n](size_t offset, httplib::DataSink& sink) {
+                                         std::string chunk(std::min<size_t>(300, n - offset), 'x');
+                                         if (!sink.write(chunk.data(), chunk.size())) return false;
+                                         if (offset + chunk.size() >= n) sink.done();
+                                         return true;
+                                       });
+    });
+    // An undeclared stream far larger than any cap; counts what it managed to send.
+    server_.Get("/stream", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream",
+                                       [this](size_t offset, httplib::DataSink& sink) {
+                                         std::string chunk(16 * 1024, 'x');
+                                         if (!sink.write(chunk.data(), chunk.size())) return false;
+                                         streamed_ += chunk.size();
+                                         if (offset + chunk.size() >= kStreamLimit) sink.done();
+                                         return true;
+                                       });
+    });
+  }
+
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+  // Runs "frames" (Poll and a short sleep) until the callback arrives.
+  static Outcome Fetch(const std::string& url, HttpKind kind = HttpKind::Text) {
+    Outcome out;
+    Http::Get(url, kind, [&out](const HttpResponse& r) {
+      out.done = true;
+      out.response = r;
+    });
+    PumpUntil([&] { return out.done; }, &out.frames);
+    return out;
+  }
+
+  static void PumpUntil(const std::function<bool()>& finished, int* frames = nullptr) {
+    for (int i = 0; i < kMaxFrames && !finished(); ++i) {
+      Http::Poll();
+      if (frames != nullptr) ++*frames;
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+
+  bool WarnedAbout(const std::string& url) {
+    std::lock_guard lock(logMutex_);
+    for (const auto& line : warnings_) {
+      if (line.find(url) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  httplib::Server server_;
+  std::thread serverThread_;
+  int port_ = 0;
+  std::atomic<size_t> streamed_{0};
+  int sink_ = 0;
+  std::mutex logMutex_;
+  std::vector<std::string> warnings_;
+};
+
+TEST_F(HttpTest, DeliversBodiesByteForByte) {
+  struct Case {
+    const char* path;
+    HttpKind kind;
+    long status;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"/text", HttpKind::Text, 200, "hello from the grill"},
+      {"/image", HttpKind::Image, 200, ImageBytes()},
+      {"/empty", HttpKind::Text, 204, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Outcome out = Fetch(Url(c.path), c.kind);
+    ASSERT_TRUE(out.done);
+    EXPECT_FALSE(out.response.isNetworkError) << out.response.error;
+    EXPECT_FALSE(out.response.isHttpError);
+    EXPECT_EQ(out.response.status, c.status);
+    EXPECT_EQ(out.response.body, c.body);
+  }
+  EXPECT_EQ(Http::InFlight(), 0u);
+}
+
+TEST_F(HttpTest, ErrorStatusIsHttpErrorWithoutBodyAndIsLogged) {
+  for (long status : {404L, 500L}) {
+    SCOPED_TRACE(status);
+    std::string url = Url("/status/" + std::to_string(status));
+    Outcome out = Fetch(url);
+    ASSERT_TRUE(out.done);
+    EXPECT_TRUE(out.response.isHttpError);
+    EXPECT_FALSE(out.response.isNetworkError);
+    EXPECT_EQ(out.response.status, status);
+    EXPECT_TRUE(out.response.body.empty());
+    EXPECT_FALSE(out.response.error.empty());
+    EXPECT_TRUE(WarnedAbout(url));
+  }
+}
+
+TEST_F(HttpTest, ConnectionRefusedIsNetworkError) {
+  std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/text";
+  Outcome out = Fetch(url);
+  ASSERT_TRUE(out.done);
+  EXPECT_TRUE(out.response.isNetworkError);
+  EXPECT_FALSE(out.response.isHttpError);
+  EXPECT_FALSE(out.response.error.empty());
+  EXPECT_TRUE(WarnedAbout(url));
+}
+
+// The game keeps drawing frames while a server sits on the request until the time-out.
+TEST_F(HttpTest, SilentServerTimesOutWhileFramesKeepComing) {
+  SilentListener silent;
+  Http::Limits limits = Http::GetLimits();
+  limits.totalTimeoutMs = 300;
+  Http::SetLimits(limits);
+  Outcome out = Fetch("http://127.0.0.1:" + std::to_string(silent.port()) + "/text");
+  ASSERT_TRUE(out.done);
+  EXPECT_TRUE(out.response.isNetworkError);
+  EXPECT_TRUE(out.response.body.empty());
+  EXPECT_NE(out.response.error.find("timed out"), std::string::npos) << out.response.error;
+  EXPECT_GT(out.frames, 1);
+}
+
+TEST_F(HttpTest, SizeCapDependsOnKindAndDeclaredOrStreamedLength) {
+  struct Case {
+    HttpKind kind;
+    size_t size;
+    bool ok;
+  };
+  const Case cases[] = {
+      {HttpKind::Text, kTextCap, true},        {HttpKind::Text, kTextCap + 1, false},
+      {HttpKind::Image, kTextCap + 1, true},   {HttpKind::Image, kImageCap, true},
+      {HttpKind::Image, kImageCap + 1, false},
+  };
+  for (const auto& c : cases) {
+    for (const char* chunked : {"0", "1"}) {
+      SCOPED_TRACE(std::to_string(c.size) + (c.kind == HttpKind::Image ? " image" : " text") +
+                   " chunked=" + chunked);
+      Outcome out = Fetch(Url("/big?n=" + std::to_string(c.size) + "&chunked=" + chunked), c.kind);
+      ASSERT_TRUE(out.done);
+      EXPECT_EQ(out.response.isNetworkError, !c.ok) << out.response.error;
+      EXPECT_EQ(out.response.body.size(), c.ok ? c.size : 0u);
+      if (!c.ok) {
+        EXPECT_NE(out.response.error.find("larger than"), std::string::npos);
+      }
+    }
+  }
+}
+
+// The transfer stops at the cap; the server does not get to push the whole stream.
+TEST_F(HttpTest, OversizedStreamIsCutOffEarly) {
+  Outcome out = Fetch(Url("/stream"));
+  ASSERT_TRUE(out.done);
+  EXPECT_TRUE(out.response.isNetworkError);
+  EXPECT_NE(out.response.error.find("larger than"), std::string::npos) << out.response.error;
+  Http::Shutdown();
+  StopServer();
+  EXPECT_LT(streamed_.load(), kStreamLimit / 4);
+}
+
+TEST_F(HttpTest, RedirectsAreLimitedInCountAndScheme) {
+  SilentListener silent;
+  struct Case {
+    std::string path;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"/r/2", true},
+      {"/r/3", true},
+      {"/r/4", false},
+      {"/go?to=file:///etc/passwd", false},
+      {"/go?to=ftp://127.0.0.1:" + std::to_string(silent.port()) + "/", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Outcome out = Fetch(Url(c.path));
+    ASSERT_TRUE(out.done);
+    EXPECT_EQ(out.response.isNetworkError, !c.ok) << out.response.error;
+    EXPECT_EQ(out.response.body, c.ok ? "end of chain" : "");
+  }
+  EXPECT_FALSE(silent.HasConnection(0)) << "a redirect to ftp must not be followed";
+}
+
+TEST_F(HttpTest, OtherSchemesFailWithoutTouchingTheNetwork) {
+  SilentListener silent;
+  std::string hostPort = "127.0.0.1:" + std::to_string(silent.port());
+  const std::string urls[] = {
+      "file:///etc/passwd",
+      "ftp://" + hostPort + "/",
+      "gopher://" + hostPort + "/",
+      hostPort + "/text",  // no scheme at all
+      "http:/" + hostPort + "/text",
+      "",
+  };
+  for (const auto& url : urls) {
+    SCOPED_TRACE(url);
+    bool ran = false;
+    HttpResponse got;
+    Http::Get(url, HttpKind::Text, [&](const HttpResponse& r) {
+      ran = true;
+      got = r;
+    });
+    EXPECT_FALSE(ran) << "callbacks only run inside Poll";
+    PumpUntil([&] { return ran; });
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(got.isNetworkError);
+    EXPECT_TRUE(got.body.empty());
+    EXPECT_FALSE(got.error.empty());
+  }
+  EXPECT_FALSE(silent.HasConnection(0));
+}
+
+// Transfers run side by side: a stuck one does not hold up the next.
+TEST_F(HttpTest, StuckRequestDoesNotBlockOthers) {
+  SilentListener silent;
+  bool stuckRan = false;
+  Http::Get("http://127.0.0.1:" + std::to_string(silent.port()) + "/", HttpKind::Text,
+            [&](const HttpResponse&) { stuckRan = true; });
+  Outcome out = Fetch(Url("/text"));
+  ASSERT_TRUE(out.done);
+  EXPECT_EQ(out.response.body, "hello from the grill");
+  EXPECT_FALSE(stuckRan);
+  EXPECT_EQ(Http::InFlight(), 1u);
+}
+
+TEST_F(HttpTest, CancelledCallbackNeverRuns) {
+  bool ran = false;
+  int id = Http::Get(Url("/text"), HttpKind::Text, [&](const HttpResponse&) { ran = true; });
+  EXPECT_EQ(Http::InFlight(), 1u);
+  // Give the answer time to arrive and be queued before cancelling.
+  std::this_thread::sleep_for(50ms);
+  Http::Cancel(id);
+  EXPECT_EQ(Http::InFlight(), 0u);
+  Outcome later = Fetch(Url("/text"));
+  ASSERT_TRUE(later.done);
+  for (int i = 0; i < 10; ++i) Http::Poll();
+  EXPECT_FALSE(ran);
+}
+
+// Cancel and Shutdown both drop a live connection at once, long before its own time-out.
+TEST_F(HttpTest, CancelAndShutdownAbortLiveTransfer) {
+  struct Case {
+    const char* name;
+    std::function<void(int id)> action;
+  };
+  const Case cases[] = {
+      {"cancel", [](int id) { Http::Cancel(id); }},
+      {"shutdown", [](int) { Http::Shutdown(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Http::Limits limits = Http::GetLimits();
+    limits.connectTimeoutMs = limits.totalTimeoutMs = 10 * 60 * 1000;
+    Http::SetLimits(limits);
+    SilentListener silent;
+    bool ran = false;
+    int id = Http::Get("http://127.0.0.1:" + std::to_string(silent.port()) + "/", HttpKind::Text,
+                       [&](const HttpResponse&) { ran = true; });
+    ASSERT_TRUE(silent.HasConnection(30000));
+    int conn = silent.Accept();
+    ASSERT_GE(conn, 0);
+    timeval guard{30, 0};  // turns a hang into a failure
+    setsockopt(conn, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+    std::string request;
+    char buf[512];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      ssize_t n = recv(conn, buf, sizeof buf, 0);
+      ASSERT_GT(n, 0);
+      request.append(buf, static_cast<size_t>(n));
+    }
+    c.action(id);
+    EXPECT_EQ(recv(conn, buf, sizeof buf, 0), 0) << "client should have closed the connection";
+    close(conn);
+    Http::Poll();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(Http::InFlight(), 0u);
+  }
+  // The worker comes back for the next request after Shutdown.
+  Outcome out = Fetch(Url("/text"));
+  ASSERT_TRUE(out.done);
+  EXPECT_EQ(out.response.body, "hello from the grill");
+}
+
+}  // namespace
+}  // namespace engine
