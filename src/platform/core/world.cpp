@@ -300,7 +300,8 @@ GameObject* World::FindPath(std::string_view path) {
 // ---- Activation --------------------------------------------------------------------------
 
 void World::RefreshActivation(GameObject* root) {
-  if (!root || !root->scene()) return;
+  // Scenes still being built are woken as a whole when they become active.
+  if (!root || (root->scene() != active_.get() && root->scene() != persistent_.get())) return;
   bool parentActive = !root->parent() || root->parent()->activeInHierarchy();
   Walk(root, parentActive);
 }
