@@ -167,7 +167,7 @@ def string_lights(x0, x1, y, sag, n, seed=1, colours=("ember4", "yellow2", "embe
 def lamp_post(x, base, h, glow=True):
     s = []
     if glow:
-        s.append(fill(circ(x, base - h - 12, 34), "ember5", opacity=0.3))
+        s.append(fill(circ(x, base - h - 12, 30), "ember4", opacity=0.22))
     s.append(fill(rrect(x - 6, base - h, 12, h, 4), "coal1"))
     s.append(fill(rrect(x - 16, base - 20, 32, 20, 5), "coal1"))
     s.append(part(rrect(x - 16, base - h - 30, 32, 36, 8), "ember4", "ember3", sh=(0, 5), sw=3))
@@ -447,7 +447,7 @@ def bg_level_select(w, h):
     rng = random.Random(5)
     s = []
     # night sky up top, dusk down below
-    s.append(sky_bands(0, 0, w, 2000, ["sky0", "sky0", "sky1", "sky1", "sky2", "sky3", "sky4",
+    s.append(sky_bands(0, 0, w, 2300, ["sky0", "sky0", "sky1", "sky1", "sky2", "sky3", "sky4",
                                         "sky5", "sky6"]))
     s.append(stars_field(rng, 0, 0, w, 1300, 90, 3, 8))
     s.append(moon(1560, 260, 70))

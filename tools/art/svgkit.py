@@ -64,6 +64,22 @@ P = {
 
 SW = 4.0  # outline width in texture px (the style asks for 3-4 px at 2x)
 
+# Stroke widths are multiplied by this while a drawing is reused at a smaller
+# scale (icons), so outlines stay as thick on screen as everywhere else.
+MUL = [1.0]
+
+
+def scaled(fn, k, x=0, y=0, keep=0.8):
+    """Draw `fn()` scaled by k and moved to (x, y), outlines kept near `keep`
+    of their full width on screen."""
+    old = MUL[0]
+    MUL[0] = keep / k
+    try:
+        body = fn()
+    finally:
+        MUL[0] = old
+    return f'<g transform="translate({x:.1f},{y:.1f}) scale({k:.4f})">{body}</g>'
+
 
 def c(name):
     return P.get(name, name)
@@ -166,6 +182,7 @@ def fill(d, color, opacity=None, **kw):
 
 
 def line(d, color="out", w=SW, opacity=None, cap="round", **kw):
+    w = w * MUL[0]
     return (f'<path d="{d}" {attrs(fill="none", stroke=c(color), stroke_width=f(w), opacity=opacity, stroke_linecap=cap, stroke_linejoin="round", **kw)}/>')
 
 
