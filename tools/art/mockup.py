@@ -127,6 +127,9 @@ def gameplay():
     s.put("sauce_bowl", 0.4, -2.95, 0.75)
     s.put("juicer", -1.0, -2.33)
     s.put("juicer_extra", -2.2, -2.33)
+    # a glass standing at the juicer's spout point, juice rising
+    for n in ("glass_empty", "juice_apple", "glass_ice", "glass_fruit_apple"):
+        s.put(n, -2.2, -2.33 - 0.61)
     s.put("crate_orange", -3.6, -1.75, 0.8)
     s.put("crate_apple", -3.6, -2.35, 0.8)
     s.put("crate_strawberry", -3.6, -2.95, 0.8)

@@ -358,8 +358,7 @@ def glass_fruit(kind):
         d = "M76,64 A30,30 0 0 1 136,64 Z"
         s = part(d, "green2", "green1", sh=(0, 0), sw=3.5)
         s += fill("M82,64 A24,24 0 0 1 130,64 Z", "cream1")
-        s += fill("M97,64 A9,11 0 0 1 115,64 Z", "cream2")
-        s += fill(ell(102, 57, 2.6, 4.4), "wood0") + fill(ell(110, 57, 2.6, 4.4), "wood0")
+        s += fill("M94,64 A12,13 0 0 1 118,64 Z", "cream2", opacity=0.8)
         s += line(d, "out", 3.5)
         return s
     if kind == "orange":
@@ -925,9 +924,12 @@ DISHES = {
     "dish_steak": lambda: plate() + scaled(lambda: steak("cooked"), 0.6, 10, 40),
     "dish_sausage": lambda: plate() + scaled(lambda: sausage("cooked"), 0.62, 8, 54)
     + scaled(lambda: sausage("cooked"), 0.62, 12, 34),
-    "dish_apple_juice": lambda: scaled(lambda: juice_in_glass("apple"), 0.56, 25, 4),
-    "dish_orange_juice": lambda: scaled(lambda: juice_in_glass("orange"), 0.56, 25, 4),
-    "dish_strawberry_juice": lambda: scaled(lambda: juice_in_glass("strawberry"), 0.56, 25, 4),
+    "dish_apple_juice": lambda: scaled(lambda: juice_in_glass("apple"), 0.56, 14, 4)
+    + scaled(lambda: apple(0, 0, 1.0), 0.5, 98, 100, keep=0.8),
+    "dish_orange_juice": lambda: scaled(lambda: juice_in_glass("orange"), 0.56, 14, 4)
+    + scaled(lambda: orange_fruit(0, 0, 1.0), 0.5, 98, 100, keep=0.8),
+    "dish_strawberry_juice": lambda: scaled(lambda: juice_in_glass("strawberry"), 0.56, 14, 4)
+    + scaled(lambda: strawberry(0, 0, 1.0), 0.5, 98, 100, keep=0.8),
     "dish_salty_fries": lambda: scaled(lambda: fries_box() + sprinkle("salt"), 0.74, 12, 4) + dish_badge("salt"),
     "dish_pepper_fries": lambda: scaled(lambda: fries_box() + sprinkle("pepper"), 0.74, 12, 4)
     + dish_badge("pepper"),

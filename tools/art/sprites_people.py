@@ -35,6 +35,9 @@ def bumps(cx, cy, r, a0, a1, n, amp):
 def torso(shirt, shirt_dark, collar=None):
     d = (f"M22,{CH + 4} C22,300 50,262 112,252 L208,252 C270,262 298,300 298,{CH + 4}Z")
     s = part(d, shirt, shirt_dark, sh=(-10, 0), sw=SW)
+    # creases that set the arms apart from the chest
+    s += line(f"M70,300 Q60,340 64,{CH + 4}", shirt_dark, 5)
+    s += line(f"M250,300 Q260,340 256,{CH + 4}", shirt_dark, 5)
     return s
 
 
@@ -196,7 +199,7 @@ def cust_1(mood):
     hair = smooth(top + [(HX + 80, HY - 30), (HX + 40, HY - 56), (HX, HY - 48), (HX - 44, HY - 58),
                          (HX - 80, HY - 30)])
     front = part(hair, "coal1", "coal0", sh=(0, 6),
-                 hl=[ell(HX - 30, HY - 80, 26, 10), ell(HX + 30, HY - 86, 16, 7)], light="coal3")
+                 hl=[ell(HX - 30, HY - 82, 20, 7), ell(HX + 26, HY - 88, 12, 5)], light="coal2")
     return figure(mood, skin, skin_d, front_hair=front, shirt=("ui_teal1", "ui_teal0"),
                   collar=hoodie_collar("ui_teal2", "ui_teal1"))
 
@@ -234,6 +237,8 @@ def cust_3(mood):
     shine = fill(ell(HX - 30, HY - 66, 22, 10), "white", opacity=0.35)
     cardigan = part(f"M22,{CH + 4} C22,300 50,262 112,252 L208,252 C270,262 298,300 298,{CH + 4}Z",
                     "wood2", "wood1", sh=(-10, 0))
+    cardigan += line(f"M70,300 Q60,340 64,{CH + 4}", "wood1", 5)
+    cardigan += line(f"M250,300 Q260,340 256,{CH + 4}", "wood1", 5)
     shirt = part(poly([(118, 252), (202, 252), (176, CH + 4), (144, CH + 4)]), "cream1", "cream2",
                  sh=(0, 0))
     bow = part(smooth([(160, 272), (186, 258), (190, 286), (160, 276), (130, 286), (134, 258)], tension=0.6),

@@ -49,7 +49,7 @@ def rect_base(x, y, w, h, col, r=None):
     body = rrect(x, y, w, h - 10, r)
     s.append(fill(body, d1))
     s.append(fill(rrect(x + 10, y + 8, w - 20, (h - 10) * 0.38, r * 0.7), d2, opacity=0.8))
-    s.append(fill(rrect(x + 18, y + 12, min(w * 0.25, 60), 10, 5), "white", opacity=0.6))
+    s.append(fill(rrect(x + 18, y + 12, 26, 10, 5), "white", opacity=0.6))
     s.append(line(rrect(x, y, w, h - 4, r), "out", UI_OUT))
     return "".join(s)
 
@@ -436,7 +436,7 @@ def _icon_customers(w, h):
         body = f"M{f(cx - 24 * k)},{f(cy + 40 * k)} C{f(cx - 24 * k)},{f(cy + 16 * k)} {f(cx - 14 * k)},{f(cy + 8 * k)} {f(cx)},{f(cy + 8 * k)} C{f(cx + 14 * k)},{f(cy + 8 * k)} {f(cx + 24 * k)},{f(cy + 16 * k)} {f(cx + 24 * k)},{f(cy + 40 * k)}Z"
         s += part(body, col, "out", sh=(0, 0), sw=3.5)
         s += part(circ(cx, cy - 6 * k, 15 * k), "skin1a", "skin1b", sh=(0, 3), sw=3.5)
-    return s
+    return scaled(lambda: s, 1.4, -19, -30, keep=1.0)
 
 
 @sprite("icon_clock", 96, 96, "status")
