@@ -93,8 +93,8 @@ def gameplay():
     s = Screen()
     s.put("bg_gameplay", 0, 0)
     seats = [-3.3, -1.1, 1.1, 3.3]
-    for x in seats:
-        s.put("seat_stool", x, -0.5)
+    for x in seats + [5.5]:
+        s.put("seat_stool", x, -0.95)
     for x, who in zip(seats, ("customer_2_idle", "customer_1_idle", "customer_3_angry", "customer_4_idle")):
         s.put(who, x, -0.42)
     s.put("counter_strip", 0, -0.78)
@@ -158,8 +158,9 @@ def fries_kitchen():
     s.put("bg_gameplay", 0, 0)
     for x, who in zip((-3.3, -1.1, 1.1, 3.3), ("customer_5_idle", "customer_4_angry", "customer_1_idle",
                                                "customer_2_angry")):
-        s.put("seat_stool", x, -0.5)
-        s.put(who, x, -0.42)
+        s.put("seat_stool", x, -0.95)
+        if who != "customer_2_angry":
+            s.put(who, x, -0.42)
     s.put("counter_strip", 0, -0.78)
     for x in (-3.3, -1.1, 1.1, 3.3):
         s.put("tray_open", x, -0.72)
