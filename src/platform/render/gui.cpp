@@ -1,0 +1,20 @@
+#include "platform/render/gui.hpp"
+
+#include "platform/core/world.hpp"
+#include "platform/render/render_service.hpp"
+
+namespace engine {
+
+void GUI::DrawTexture(Rect screenRect, std::shared_ptr<Texture> texture, Color color) {
+  if (!World::HasCurrent()) return;
+  World::Current().Get<RenderService>().AddGuiQuad(screenRect, texture, color);
+}
+
+void GUI::Label(Rect screenRect, std::string_view text, float fontSize, Color color, int hAlign,
+                int vAlign) {
+  if (!World::HasCurrent()) return;
+  World::Current().Get<RenderService>().AddGuiText(screenRect, text, fontSize, color, hAlign,
+                                                   vAlign);
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/world.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/ui.hpp"
+
+namespace engine {
+
+// Pointer over the UI, before the world's colliders see it. On a press, the top-most graphic
+// that catches the pointer wins; when there is one, PointerCapture::uiOwnsPress stays set until
+// the frame after the release so that colliders leave the gesture alone. A button clicks when
+// the press and the release are both over it and it is interactable at both moments.
+class UIPointerService : public WorldService {
+ public:
+  UIPointerService();
+  void OnPhase(Phase phase, World& world) override;
+  void OnComponentDestroyed(Component* c) override;
+
+  // The button held down by the current gesture, or null.
+  Button* pressedButton() const { return pressed_.get(); }
+
+  static constexpr int kOrder = -90;
+
+ private:
+  Button* ButtonUnder(World& world, Vec2 screen);
+  Ref<Button> pressed_;
+  std::vector<UI::Item> items_;
+};
+
+}  // namespace engine
