@@ -1,0 +1,141 @@
+#include "app/command_line.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace coalside {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  if (!ParseNumber(text, out)) return false;
+  return std::isfinite(out) && out >= 0;
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "Usage: coalside [options]\n"
+         "Starts Coalside Counter in a window at the first scene.\n"
+         "\n"
+         "  --headless            no window and no audio device; fixed time steps\n"
+         "  --fps N               headless frames per second (default 60)\n"
+         "  --frames N            headless: stop after N frames\n"
+         "  --seconds S           headless: stop after S seconds (S x fps frames)\n"
+         "  --scene NAME          start in that scene\n"
+         "  --level N             set up level N as its selection button would and start\n"
+         "                        in the gameplay scene (unless --scene says otherwise)\n"
+         "  --seed N              random seed (headless default 1)\n"
+         "  --save-dir DIR        where the saved progress lives\n"
+         "  --set KEY=VALUE       write a saved integer before the start (repeatable)\n"
+         "  --assets DIR          load the content from DIR\n"
+         "  --input FILE          replay input: '<seconds> down|move|up <x> <y>',\n"
+         "                        '<seconds> key back', '<seconds> tap <path>',\n"
+         "                        '<seconds> drag <path> <path>'; '#' starts a comment\n"
+         "  --dump FILE           at exit write the saved keys, scene and objects as JSON\n"
+         "  --screenshot FILE     write a PNG of the frame at --at SECONDS, then go on\n"
+         "  --at SECONDS          when to take the screenshot (default 0)\n"
+         "  --log FILE            append the log to FILE\n"
+         "  --version             print the version\n"
+         "  --help                print this help\n"
+         "\n"
+         "Exit status: 0 done, 2 bad command line, 3 bad content.\n";
+}
+
+std::optional<int64_t> Options::FrameLimit() const {
+  if (frames) return *frames;
+  if (seconds) return static_cast<int64_t>(std::llround(*seconds * fps));
+  return std::nullopt;
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  auto fail = [&](std::string message) {
+    r.error = std::move(message);
+    return r;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--fps") {
+      int n = 0;
+      if (!value(v) || !ParseNumber(v, n) || n <= 0 || n > 10000)
+        return fail("--fps needs a whole number from 1 to 10000");
+      o.fps = n;
+    } else if (a == "--frames") {
+      int64_t n = 0;
+      if (!value(v) || !ParseNumber(v, n) || n < 0) return fail("--frames needs a whole number");
+      o.frames = n;
+    } else if (a == "--seconds") {
+      double s = 0;
+      if (!value(v) || !ParseSeconds(v, s)) return fail("--seconds needs a number of seconds");
+      o.seconds = s;
+    } else if (a == "--scene") {
+      if (!value(v) || v.empty()) return fail("--scene needs a scene name");
+      o.scene = v;
+    } else if (a == "--level") {
+      int n = 0;
+      if (!value(v) || !ParseNumber(v, n) || n <= 0) return fail("--level needs a level number");
+      o.level = n;
+    } else if (a == "--seed") {
+      uint32_t n = 0;
+      if (!value(v) || !ParseNumber(v, n)) return fail("--seed needs a whole number");
+      o.seed = n;
+    } else if (a == "--save-dir") {
+      if (!value(v) || v.empty()) return fail("--save-dir needs a folder");
+      o.saveDir = v;
+    } else if (a == "--set") {
+      if (!value(v)) return fail("--set needs KEY=VALUE");
+      size_t eq = v.rfind('=');
+      int32_t n = 0;
+      if (eq == std::string::npos || eq == 0 || !ParseNumber(v.substr(eq + 1), n))
+        return fail("--set needs KEY=VALUE with a 32-bit whole number, got '" + v + "'");
+      o.sets.emplace_back(v.substr(0, eq), n);
+    } else if (a == "--assets") {
+      if (!value(v) || v.empty()) return fail("--assets needs a folder");
+      o.assets = v;
+    } else if (a == "--input") {
+      if (!value(v) || v.empty()) return fail("--input needs a file");
+      o.input = v;
+    } else if (a == "--dump") {
+      if (!value(v) || v.empty()) return fail("--dump needs a file");
+      o.dump = v;
+    } else if (a == "--log") {
+      if (!value(v) || v.empty()) return fail("--log needs a file");
+      o.log = v;
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return fail("--screenshot needs a file");
+      o.screenshot = v;
+    } else if (a == "--at") {
+      double s = 0;
+      if (!value(v) || !ParseSeconds(v, s)) return fail("--at needs a number of seconds");
+      o.screenshotAt = s;
+    } else {
+      return fail("unknown option '" + a + "'");
+    }
+  }
+  if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");
+  if (o.screenshotAt && !o.screenshot) return fail("--at needs --screenshot");
+  return r;
+}
+
+}  // namespace coalside

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace coalside {
+
+struct Options {
+  bool headless = false;
+  int fps = 60;
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;
+  std::optional<std::string> scene;
+  std::optional<int> level;
+  std::optional<uint32_t> seed;
+  std::optional<std::string> saveDir;
+  std::vector<std::pair<std::string, int32_t>> sets;
+  std::optional<std::string> assets;
+  std::optional<std::string> input;
+  std::optional<std::string> dump;
+  std::optional<std::string> log;
+  std::optional<std::string> screenshot;
+  std::optional<double> screenshotAt;
+  bool version = false;
+  bool help = false;
+
+  // Frames a headless run lasts; none means until the game quits.
+  std::optional<int64_t> FrameLimit() const;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+const char* Usage();
+
+}  // namespace coalside

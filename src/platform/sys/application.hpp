@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The app as the system sees it: its identity, quitting, and handing links to the desktop.
+class Application {
+ public:
+  static constexpr const char* kPackageName = "com.coalside.counter";
+  static std::string identifier() { return kPackageName; }
+
+  // Asks the main loop to stop after the current frame.
+  static void Quit() { quitRequested_ = true; }
+  static bool quitRequested() { return quitRequested_; }
+  static void ResetQuit() { quitRequested_ = false; }
+
+  // Only http, https and market links are opened, through the desktop's opener started with an
+  // argument vector (never a shell). Returns false, with a warning, for anything else.
+  static bool OpenURL(std::string_view url);
+  static bool IsOpenableUrl(std::string_view url);
+  // Tests replace the opener; the default runs "xdg-open <url>".
+  using Opener = bool (*)(const std::string& url);
+  static void SetOpener(Opener opener) { opener_ = opener; }
+
+ private:
+  static inline bool quitRequested_ = false;
+  static inline Opener opener_ = nullptr;
+};
+
+}  // namespace engine
