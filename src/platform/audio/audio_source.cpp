@@ -1,0 +1,115 @@
+#include "platform/audio/audio_source.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/backend/backend.hpp"
+#include "platform/core/math.hpp"
+#include "platform/data/reflect.hpp"
+#include "platform/sys/log.hpp"
+
+namespace engine {
+
+ENGINE_REGISTER(AudioSource) {
+  f.Field("clip", &AudioSource::clip)
+      .Field("loop", &AudioSource::loop)
+      .Field("volume", &AudioSource::volume)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("mute", &AudioSource::mute)
+      .Show("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
+      .Method("Play", &AudioSource::Play)
+      .Method("Stop", &AudioSource::Stop)
+      .Kinds(kAudioSource);
+}
+
+AudioSource::~AudioSource() {
+  // Normally stopped on the way out already; this covers a source deleted without a world.
+  if (voice_) Devices::Audio().StopVoice(voice_);
+}
+
+float AudioSource::EffectiveVolume() const {
+  return mute ? 0.f : Clamp01(volume);
+}
+
+bool AudioSource::CanPlay(const char* what) const {
+  const std::string where = gameObject() ? "'" + gameObject()->name + "'" : std::string("?");
+  if (!isActiveAndEnabled()) {
+    Log::Warning(std::string("AudioSource.") + what + ": the source on " + where +
+                 " is disabled or inactive");
+    return false;
+  }
+  return true;
+}
+
+void AudioSource::Play() {
+  if (!CanPlay("Play")) return;
+  if (!clip) {
+    Log::Warning("AudioSource.Play: no clip on '" + gameObject()->name + "'");
+    return;
+  }
+  Stop();
+  pushedVolume_ = EffectiveVolume();
+  voice_ = Devices::Audio().StartVoice(*clip, pushedVolume_, loop);
+}
+
+void AudioSource::Stop() {
+  if (!voice_) return;
+  Devices::Audio().StopVoice(voice_);
+  voice_ = 0;
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale) {
+  if (!shot || mute || !CanPlay("PlayOneShot")) return;
+  Devices::Audio().PlayOneShot(*shot, EffectiveVolume() * std::max(0.f, volumeScale));
+}
+
+bool AudioSource::isPlaying() const {
+  return voice_ && Devices::Audio().VoicePlaying(voice_);
+}
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> newClip) {
+  if (newClip != clip) Stop();
+  clip = std::move(newClip);
+}
+
+void AudioSource::SetVolume(float v) {
+  volume = Clamp01(v);
+  PushVolume();
+}
+
+void AudioSource::SetMute(bool on) {
+  mute = on;
+  PushVolume();
+}
+
+void AudioSource::PushVolume() {
+  float v = EffectiveVolume();
+  if (!voice_ || v == pushedVolume_) return;
+  pushedVolume_ = v;
+  Devices::Audio().SetVoiceVolume(voice_, v);
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() {
+  Stop();
+}
+
+void AudioSource::OnDestroy() {
+  Stop();
+}
+
+void AudioSource::Update() {
+  // Picks up fields written directly, and lets a finished voice go.
+  if (!voice_) return;
+  if (!Devices::Audio().VoicePlaying(voice_)) {
+    voice_ = 0;
+    return;
+  }
+  PushVolume();
+}
+
+}  // namespace engine
