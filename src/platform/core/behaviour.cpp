@@ -43,7 +43,8 @@ Behaviour::RoutineId Behaviour::StartCoroutine(Routine routine) {
   RoutineId id = g_nextRoutineId++;
   bool running = false;
   Guarded("routine", [&] { running = routine.Step(); });
-  if (!running) return id;
+  // A routine that hid its own object before its first wait was stopped with it.
+  if (!running || !gameObject()->activeInHierarchy()) return id;
   routines_.push_back({id, std::move(routine)});
   if (World::HasCurrent()) World::Current().NoteRoutineOwner(this);
   return id;
