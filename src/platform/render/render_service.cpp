@@ -86,19 +86,24 @@ void RenderService::BuildWorldAndUI(World& world) {
     uint32_t seq = 0;
     for (GameObject* o : world.ActiveObjects()) {
       if (!(o->componentKinds() & kSpriteRenderer)) continue;
+      Affine2D m;
+      bool haveMatrix = false;
       for (auto& c : o->components()) {
         if (!(c->kinds() & kSpriteRenderer) || !c->enabled()) continue;
         auto* sr = static_cast<const SpriteRenderer*>(c.get());
         if (!sr->sprite || sr->color.a <= 0) continue;
-        Vec3 at = o->position();
+        if (!haveMatrix) {
+          m = o->LocalToWorld();
+          haveMatrix = true;
+        }
         keys_.push_back(
-            {LayerIndex(world, sr->sortingLayerName), sr->sortingOrder, at.z, seq++, -1, sr});
+            {LayerIndex(world, sr->sortingLayerName), sr->sortingOrder, m.tz, seq++, -1, sr, m});
       }
     }
     for (size_t i = 0; i < quadCount_; ++i) {
       const WorldQuad& q = quads_[i];
       float z = (q.corners[0].z + q.corners[1].z + q.corners[2].z + q.corners[3].z) * 0.25f;
-      keys_.push_back({q.layer, q.order, z, seq++, static_cast<int32_t>(i), nullptr});
+      keys_.push_back({q.layer, q.order, z, seq++, static_cast<int32_t>(i), nullptr, {}});
     }
     std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
       if (a.layer != b.layer) return a.layer < b.layer;
@@ -117,9 +122,12 @@ void RenderService::BuildWorldAndUI(World& world) {
     for (const Key& k : keys_) {
       Vec2 corners[4];
       if (k.sprite) {
-        Vec3 w[4];
-        k.sprite->WorldCorners(w);
-        for (int i = 0; i < 4; ++i) corners[i] = toList(w[i]);
+        Rect r = k.sprite->LocalRect();
+        const Affine2D& m = k.toWorld;
+        corners[0] = toList(m.Apply({r.x, r.y + r.h, 0}));
+        corners[1] = toList(m.Apply({r.x + r.w, r.y + r.h, 0}));
+        corners[2] = toList(m.Apply({r.x + r.w, r.y, 0}));
+        corners[3] = toList(m.Apply({r.x, r.y, 0}));
         // A flip mirrors the texture inside the same rectangle.
         if (k.sprite->flipX) {
           std::swap(corners[0], corners[1]);

@@ -53,6 +53,7 @@ class RenderService : public WorldService {
     uint32_t seq;
     int32_t quad;  // index into quads_, or -1 for a sprite
     const SpriteRenderer* sprite;
+    Affine2D toWorld;  // the sprite's object, computed once per frame
   };
   struct WorldQuad {
     std::shared_ptr<Texture> texture;
