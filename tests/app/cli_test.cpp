@@ -1,0 +1,179 @@
+// Runs the real program the way scripts and tools do, and checks its command-line contract.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+};
+
+Result RunGame(const std::vector<std::string>& args) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipefd[1], 1);
+    dup2(pipefd[1], 2);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    std::vector<char*> argv;
+    std::string binary = COALSIDE_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  close(pipefd[1]);
+  Result r;
+  char buf[4096];
+  for (ssize_t n; (n = read(pipefd[0], buf, sizeof buf)) > 0;) r.output.append(buf, n);
+  close(pipefd[0]);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("coalside-cli-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "scenes");
+    fs::create_directories(root_ / "save");
+    fs::create_directories(root_ / "art");
+    Write("art/sprites.json", R"({"sprites": {}})");
+    Write("scenes/build.json", R"({"scenes": ["Start", "Other"]})");
+    Write("scenes/Start.json", R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+       "components": [{"type": "Camera"}]},
+      {"name": "Box", "position": [1, 2], "tag": "Cooked",
+       "components": [{"type": "BoxCollider2D", "size": [1, 1]}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Label", "position": [100, 0],
+         "components": [{"type": "UIRect", "size": [200, 50]}, {"type": "Text", "text": "hello"}]}]}
+    ]})");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  void Write(const std::string& rel, const std::string& text) {
+    std::ofstream(root_ / rel) << text;
+  }
+  std::vector<std::string> Base() {
+    return {"--headless", "--assets", root_.string(), "--save-dir", (root_ / "save").string()};
+  }
+  std::vector<std::string> With(std::vector<std::string> extra) {
+    auto a = Base();
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  }
+  fs::path root_;
+};
+
+TEST_F(CliTest, HelpVersionAndUsageErrors) {
+  Result help = RunGame({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("Usage: coalside"), std::string::npos);
+  Result version = RunGame({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output.rfind("coalside ", 0), 0u);
+  Result bad = RunGame({"--frames", "x"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.output.find("Usage: coalside"), std::string::npos) << "usage comes with errors";
+}
+
+TEST_F(CliTest, DumpHoldsKeysSceneAndObjects) {
+  std::string dump = (root_ / "out.json").string();
+  Result r = RunGame(With({"--frames", "2", "--set", "Coins=40", "--set", "odd key=-1", "--dump",
+                        dump}));
+  ASSERT_EQ(r.status, 0) << r.output;
+  nlohmann::json d = nlohmann::json::parse(std::ifstream(dump));
+  EXPECT_EQ(d["scene"], "Start");
+  EXPECT_EQ(d["keys"]["Coins"], 40);
+  EXPECT_EQ(d["keys"]["odd key"], -1);
+  std::map<std::string, nlohmann::json> byPath;
+  for (auto& o : d["objects"]) byPath[o["path"]] = o;
+  ASSERT_TRUE(byPath.count("Box"));
+  EXPECT_EQ(byPath["Box"]["tag"], "Cooked");
+  EXPECT_EQ(byPath["Box"]["position"], nlohmann::json({1.0, 2.0, 0.0}));
+  EXPECT_TRUE(byPath["Box"]["components"].contains("BoxCollider2D"));
+  ASSERT_TRUE(byPath.count("Canvas/Label"));
+  EXPECT_EQ(byPath["Canvas/Label"]["text"], "hello");
+  EXPECT_NEAR(byPath["Canvas/Label"]["position"][0].get<double>(), 1.0, 1e-4)
+      << "UI positions are given in world units";
+  // A later run sees the saved keys: they were written through.
+  Result again = RunGame(With({"--frames", "1", "--dump", dump}));
+  ASSERT_EQ(again.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(std::ifstream(dump))["keys"]["Coins"], 40);
+}
+
+TEST_F(CliTest, HeadlessLogLinesCarryTheFrameAndLevel) {
+  Write("scenes/Start.json", R"({"objects": []})");
+  Result r = RunGame(With({"--frames", "2", "--scene", "Missing"}));
+  EXPECT_EQ(r.status, 3) << r.output;
+  EXPECT_NE(r.output.find("\tE\t"), std::string::npos) << r.output;
+}
+
+TEST_F(CliTest, UnknownPathInInputIsAnErrorWithTheLine) {
+  Write("in.txt", "# tap something that is not there\n0.1 tap Box\n0.2 tap Canvas/Nope\n");
+  Result r = RunGame(With({"--seconds", "1", "--input", (root_ / "in.txt").string()}));
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("in.txt:3: no object at path 'Canvas/Nope'"), std::string::npos)
+      << r.output;
+}
+
+// Each bad file stops the program with status 3 and one message naming the file, the JSON
+// path of the fault and what was expected there.
+TEST_F(CliTest, BadSceneFilesExitWithStatus3NamingFileAndPath) {
+  struct Case {
+    const char* name;
+    const char* scene;
+    const char* path;      // JSON path in the message
+    const char* expected;  // part of what was expected
+  };
+  std::vector<Case> cases = {
+      {"syntax", R"({"objects": [ {"name": "a",, } ]})", "", "JSON"},
+      {"objects not a list", R"({"objects": 5})", "/objects", "array"},
+      {"unknown component", R"({"objects": [{"name": "a", "components": [{"type": "Nope"}]}]})",
+       "/objects/0/components/0/type", "component"},
+      {"unknown field",
+       R"({"objects": [{"name": "a", "components": [{"type": "Camera", "zoom": 2}]}]})",
+       "/objects/0/components/0/zoom", "field"},
+      {"wrong value type",
+       R"({"objects": [{"name": "a", "components": [{"type": "Camera", "aspect": "wide"}]}]})",
+       "/objects/0/components/0/aspect", "a number"},
+      {"bad position", R"({"objects": [{"name": "a", "position": [1]}]})", "/objects/0/position",
+       "[x, y"},
+      {"bad reference",
+       R"({"objects": [{"name": "a", "components": [{"type": "Button", "targetGraphic": "Nowhere"}]}]})",
+       "/objects/0/components/0/targetGraphic", "object"},
+      {"missing sprite",
+       R"({"objects": [{"name": "a", "components": [{"type": "SpriteRenderer", "sprite": "ghost"}]}]})",
+       "/objects/0/components/0/sprite", "sprite"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("scenes/Start.json", c.scene);
+    Result r = RunGame(With({"--frames", "2"}));
+    EXPECT_EQ(r.status, 3) << r.output;
+    std::string file = (root_ / "scenes" / "Start.json").string();
+    EXPECT_NE(r.output.find(file), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(std::string(c.path) + ": expected"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "app/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+namespace coalside {
+namespace {
+
+TEST(CommandLine, RejectsWhatItCannotUse) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // a part of the message
+  };
+  std::vector<Case> cases = {
+      {{"--fps"}, "--fps"},
+      {{"--fps", "0"}, "--fps"},
+      {{"--fps", "sixty"}, "--fps"},
+      {{"--frames", "-1"}, "--frames"},
+      {{"--seconds", "abc"}, "--seconds"},
+      {{"--seconds", "-2"}, "--seconds"},
+      {{"--frames", "2", "--seconds", "1"}, "together"},
+      {{"--level", "0"}, "--level"},
+      {{"--seed", "-3"}, "--seed"},
+      {{"--set", "Coins"}, "KEY=VALUE"},
+      {{"--set", "=5"}, "KEY=VALUE"},
+      {{"--set", "Coins=12x"}, "KEY=VALUE"},
+      {{"--set", "Coins=99999999999"}, "KEY=VALUE"},
+      {{"--at", "1"}, "--screenshot"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--scene"}, "--scene"},
+  };
+  for (auto& c : cases) {
+    ParseResult r = ParseCommandLine(c.args);
+    EXPECT_NE(r.error.find(c.error), std::string::npos)
+        << "args[0]=" << c.args[0] << " error='" << r.error << "'";
+  }
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+  ParseResult r = ParseCommandLine({"--headless", "--fps", "30", "--seconds", "2.5", "--scene",
+                                    "1.MainScene", "--level", "4", "--seed", "7", "--save-dir",
+                                    "/tmp/x", "--set", "Coins=15", "--set", "a=b=-2", "--dump",
+                                    "d.json", "--screenshot", "s.png", "--at", "1.5"});
+  ASSERT_EQ(r.error, "");
+  const Options& o = r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.fps, 30);
+  EXPECT_EQ(o.FrameLimit(), 75);
+  EXPECT_EQ(o.scene, "1.MainScene");
+  EXPECT_EQ(o.level, 4);
+  EXPECT_EQ(o.seed, 7u);
+  ASSERT_EQ(o.sets.size(), 2u);
+  EXPECT_EQ(o.sets[0], (std::pair<std::string, int32_t>{"Coins", 15}));
+  EXPECT_EQ(o.sets[1], (std::pair<std::string, int32_t>{"a=b", -2})) << "the last '=' splits";
+  EXPECT_EQ(o.screenshotAt, 1.5);
+}
+
+}  // namespace
+}  // namespace coalside
