@@ -9,6 +9,11 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr double kEpsilon = 1e-7;
+
+// The kind bits say what a component is without a cast through the type hierarchy.
+Behaviour* AsBehaviour(Component* c) {
+  return (c->kinds() & kBehaviour) ? static_cast<Behaviour*>(c) : nullptr;
+}
 }  // namespace
 
 std::vector<World::Factory>& World::Factories() {
@@ -309,7 +314,7 @@ void World::RefreshActivation(GameObject* root) {
 void World::Walk(GameObject* o, bool parentActive) {
   bool active = parentActive && o->active_;
   for (size_t i = 0; i < o->components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+    Behaviour* b = AsBehaviour(o->components_[i].get());
     if (!b) continue;
     if (active && !b->awoken_) {
       b->awoken_ = true;
@@ -383,7 +388,7 @@ void World::RunUpdates() {
     if (o->destroyQueued_ || !o->activeInHierarchy()) continue;
     if (!(o->kinds_ & kBehaviour)) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+      Behaviour* b = AsBehaviour(o->components_[i].get());
       if (!b || !b->live_ || !b->started_) continue;
       b->Guarded("Update", [&] { b->Update(); });
     }
@@ -415,7 +420,7 @@ void World::RunGui() {
   for (GameObject* o : objects) {
     if (!(o->kinds_ & kBehaviour) || !o->activeInHierarchy()) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+      Behaviour* b = AsBehaviour(o->components_[i].get());
       if (b && b->live_ && b->started_) b->Guarded("OnGUI", [&] { b->OnGUI(); });
     }
   }
@@ -426,7 +431,7 @@ void World::SendToBehaviours(GameObject* object, const char* handler,
   if (!object) return;
   Ref<GameObject> keep(object);
   for (size_t i = 0; keep && i < object->components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(object->components_[i].get());
+    Behaviour* b = AsBehaviour(object->components_[i].get());
     if (b && b->live_) b->Guarded(handler, [&] { call(*b); });
   }
 }
