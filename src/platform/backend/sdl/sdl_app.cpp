@@ -1,0 +1,206 @@
+#include "platform/backend/sdl/sdl_app.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "platform/backend/headless/headless_devices.hpp"
+#include "platform/backend/sdl/sdl_input_translator.hpp"
+#include "platform/backend/sdl/sdl_render_device.hpp"
+#include "platform/backend/sdl/sdl_window.hpp"
+#include "platform/core/world.hpp"
+#include "platform/input/input.hpp"
+#include "platform/sys/log.hpp"
+
+namespace engine {
+namespace {
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+constexpr double kTimerFps = 60;
+constexpr double kMaxStep = 0.1;
+
+void SetHints() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Touches reach the game as fingers; no made-up touches from the mouse.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+}
+}  // namespace
+
+struct SdlApp::State {
+  std::unique_ptr<SdlWindow> window;
+  SdlRenderDevice* render = nullptr;
+  SdlInputTranslator input;
+  bool running = false;
+  bool quit = false;
+  bool installedAudio = false;
+  bool timerPacing = false;
+  // Frame pacing.
+  double frequency = 1;
+  uint64_t lastPace = 0;
+  uint64_t deadline = 0;
+  double sampleSum = 0;
+  int samples = 0;
+
+  void UpdateSizes() {
+    int ww, wh, dw, dh;
+    window->Sizes(ww, wh, dw, dh);
+    input.SetSizes(ww, wh, dw, dh);
+  }
+};
+
+SdlApp::SdlApp() : s_(std::make_unique<State>()) {}
+SdlApp::~SdlApp() {
+  Shutdown();
+}
+
+bool SdlApp::Init(const SdlAppOptions& options) {
+  if (s_->running) return true;
+  SetHints();
+  if (SDL_InitSubSystem(kSubsystems) != 0) {
+    Log::Error(std::string("Display: cannot start video: ") + SDL_GetError());
+    return false;
+  }
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  s_->window = std::make_unique<SdlWindow>();
+  if (!s_->window->Open(options)) {
+    s_->window.reset();
+    IMG_Quit();
+    SDL_QuitSubSystem(kSubsystems);
+    return false;
+  }
+  auto device = SdlRenderDevice::ForRenderer(s_->window->renderer());
+  s_->render = device.get();
+  Devices::SetRender(std::move(device));
+  s_->installedAudio = options.audio;
+  if (options.audio) Devices::SetAudio(MakeAudioDevice());
+  s_->UpdateSizes();
+  s_->running = true;
+  s_->quit = false;
+  s_->timerPacing = !s_->window->vsync();
+  s_->frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  s_->lastPace = s_->deadline = 0;
+  s_->sampleSum = 0;
+  s_->samples = 0;
+  return true;
+}
+
+void SdlApp::Shutdown() {
+  if (!s_->running) return;
+  s_->running = false;
+  Devices::SetRender(std::make_unique<HeadlessRenderDevice>());
+  s_->render = nullptr;
+  if (s_->installedAudio) Devices::SetAudio(std::make_unique<HeadlessAudioDevice>());
+  s_->window.reset();
+  IMG_Quit();
+  SDL_QuitSubSystem(kSubsystems);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool SdlApp::PumpEvents() {
+  if (!s_->running) return false;
+  s_->UpdateSizes();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        s_->quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) s_->quit = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s_->UpdateSizes();
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
+          if (!e.key.repeat) s_->window->ToggleFullscreen();
+          break;
+        }
+        s_->input.Handle(e);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        if (s_->render) s_->render->ForgetTextures();
+        break;
+      default:
+        s_->input.Handle(e);
+    }
+  }
+  s_->input.Flush();
+  return !s_->quit;
+}
+
+void SdlApp::PaceFrame() {
+  if (!s_->running) return;
+  State& s = *s_;
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (!s.timerPacing && s.lastPace) {
+    // Some drivers accept vsync and then present at once; a second of frames far shorter
+    // than the display's refresh gives them away.
+    s.sampleSum += (now - s.lastPace) / s.frequency;
+    if (++s.samples == 60) {
+      if (s.sampleSum / s.samples < 0.5 / s.window->refreshRate()) {
+        s.timerPacing = true;
+        Log::Info("Display: vsync does not pace the frames here; pacing them at 60 fps");
+      }
+      s.sampleSum = 0;
+      s.samples = 0;
+    }
+  }
+  s.lastPace = now;
+  if (!s.timerPacing && !s.window->hidden()) {
+    s.deadline = 0;
+    return;
+  }
+  const uint64_t period = static_cast<uint64_t>(s.frequency / kTimerFps);
+  // Deadlines follow each other by whole periods, so the rate does not drift; after a stall
+  // the schedule starts again from now instead of racing to catch up.
+  if (s.deadline == 0 || now > s.deadline + period) s.deadline = now;
+  s.deadline += period;
+  for (;;) {
+    now = SDL_GetPerformanceCounter();
+    if (now >= s.deadline) break;
+    double left = (s.deadline - now) / s.frequency;
+    // The system sleep can overshoot by a millisecond; the last stretch is yielded in steps.
+    SDL_Delay(left > 0.002 ? static_cast<Uint32>((left - 0.001) * 1000) : 0);
+  }
+}
+
+int SdlApp::Run(World& world, const std::function<bool()>& keepGoing) {
+  if (!s_->running) return 1;
+  double delta = 1.0 / kTimerFps;
+  uint64_t last = SDL_GetPerformanceCounter();
+  while (PumpEvents()) {
+    if (keepGoing && !keepGoing()) break;
+    world.Step(delta);
+    PaceFrame();
+    uint64_t now = SDL_GetPerformanceCounter();
+    delta = std::clamp((now - last) / s_->frequency, 0.0, kMaxStep);
+    last = now;
+  }
+  return 0;
+}
+
+void SdlApp::RequestQuit() {
+  s_->quit = true;
+}
+bool SdlApp::quitRequested() const {
+  return s_->quit;
+}
+bool SdlApp::running() const {
+  return s_->running;
+}
+bool SdlApp::vsyncPaced() const {
+  return s_->running && !s_->timerPacing;
+}
+SdlRenderDevice* SdlApp::renderDevice() const {
+  return s_->render;
+}
+
+std::unique_ptr<RenderDevice> MakeOffscreenRenderDevice() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  return SdlRenderDevice::Offscreen(static_cast<int>(Screen::width),
+                                    static_cast<int>(Screen::height));
+}
+
+}  // namespace engine

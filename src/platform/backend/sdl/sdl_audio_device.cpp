@@ -1,0 +1,214 @@
+#include "platform/backend/sdl/sdl_audio_device.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_clip.hpp"
+#include "platform/backend/headless/headless_devices.hpp"
+#include "platform/backend/sdl/sdl_app.hpp"
+#include "platform/sys/log.hpp"
+
+namespace engine {
+
+// What AudioClip::native points to. Whichever goes first, the clip or the device, frees the
+// samples: the device empties every chunk it made when it closes the mixer.
+struct SdlAudioDevice::Chunk {
+  Mix_Chunk* chunk = nullptr;
+  std::weak_ptr<int> owner;
+  ~Chunk() {
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+};
+
+struct SdlAudioDevice::Music {
+  Mix_Music* music = nullptr;
+  ~Music() {
+    if (music) Mix_FreeMusic(music);
+  }
+};
+
+namespace {
+constexpr int kMaxChannels = 256;
+int MixLevel(float v) {
+  return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int channels) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
+  int n = Mix_AllocateChannels(std::max(1, channels));
+  device->channels_.resize(static_cast<size_t>(n));
+  return device;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  music_.clear();
+  for (auto& weak : chunks_)
+    if (auto c = weak.lock()) {
+      Mix_FreeChunk(c->chunk);
+      c->chunk = nullptr;
+    }
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioDevice::IsMusic(const AudioClip& clip) {
+  return clip.name.rfind("music", 0) == 0;
+}
+
+void SdlAudioDevice::WarnOnce(const AudioClip& clip, const std::string& what) {
+  if (warned_.insert(clip.path).second)
+    Log::Warning("Audio: cannot " + what + " " + clip.path + " (" + Mix_GetError() + ")");
+}
+
+SdlAudioDevice::Chunk* SdlAudioDevice::ChunkFor(AudioClip& clip) {
+  auto* c = static_cast<Chunk*>(clip.native.get());
+  if (c && c->owner.lock() == token_) return c->chunk ? c : nullptr;
+  auto made = std::make_shared<Chunk>();
+  made->owner = token_;
+  made->chunk = Mix_LoadWAV(clip.path.c_str());
+  if (!made->chunk) WarnOnce(clip, "decode");
+  // Dead entries are dropped as new ones come, so the list stays as long as the live clips.
+  std::erase_if(chunks_, [](const std::weak_ptr<Chunk>& w) { return w.expired(); });
+  chunks_.push_back(made);
+  clip.native = made;
+  return made->chunk ? made.get() : nullptr;
+}
+
+SdlAudioDevice::Music* SdlAudioDevice::MusicFor(AudioClip& clip) {
+  auto it = music_.find(clip.path);
+  if (it == music_.end()) {
+    auto m = std::make_unique<Music>();
+    m->music = Mix_LoadMUS(clip.path.c_str());
+    if (!m->music) WarnOnce(clip, "stream");
+    it = music_.emplace(clip.path, std::move(m)).first;
+  }
+  return it->second->music ? it->second.get() : nullptr;
+}
+
+int SdlAudioDevice::FreeChannel() {
+  for (size_t i = 0; i < channels_.size(); ++i)
+    if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
+  if (static_cast<int>(channels_.size()) >= kMaxChannels) return -1;
+  int before = static_cast<int>(channels_.size());
+  int now = Mix_AllocateChannels(std::min(kMaxChannels, before + 16));
+  channels_.resize(static_cast<size_t>(now));
+  return now > before ? before : -1;
+}
+
+void SdlAudioDevice::ApplyVolume(int channel) {
+  Mix_Volume(channel, MixLevel(channels_[static_cast<size_t>(channel)].volume * master_));
+}
+
+int SdlAudioDevice::Play(AudioClip& clip, float volume, bool loop, int voice) {
+  if (IsMusic(clip)) {
+    Music* m = MusicFor(clip);
+    if (!m) return 0;
+    musicVolume_ = volume;
+    Mix_VolumeMusic(MixLevel(musicVolume_ * master_));
+    if (Mix_PlayMusic(m->music, loop ? -1 : 0) != 0) {
+      WarnOnce(clip, "play");
+      return 0;
+    }
+    if (musicVoice_) voices_.erase(musicVoice_);
+    musicVoice_ = voice;
+    if (voice) voices_[voice] = kMusic;
+    return voice ? voice : -1;
+  }
+  Chunk* c = ChunkFor(clip);
+  if (!c) return 0;
+  int ch = FreeChannel();
+  if (ch < 0) return 0;  // every channel busy: this sound is dropped
+  Channel& slot = channels_[static_cast<size_t>(ch)];
+  if (slot.voice) voices_.erase(slot.voice);
+  slot.voice = voice;
+  slot.volume = volume;
+  // The volume is set before the sound starts, so it never plays a moment at the old one.
+  ApplyVolume(ch);
+  if (Mix_PlayChannel(ch, c->chunk, loop ? -1 : 0) < 0) {
+    slot.voice = 0;
+    return 0;
+  }
+  if (voice) voices_[voice] = ch;
+  return voice ? voice : -1;
+}
+
+void SdlAudioDevice::PlayOneShot(AudioClip& clip, float volume) {
+  Play(clip, volume, false, 0);
+}
+
+int SdlAudioDevice::StartVoice(AudioClip& clip, float volume, bool loop) {
+  int id = nextVoice_++;
+  return Play(clip, volume, loop, id);
+}
+
+int SdlAudioDevice::ChannelOf(int voice) const {
+  auto it = voices_.find(voice);
+  return it == voices_.end() ? -1 : it->second;
+}
+
+void SdlAudioDevice::SetVoiceVolume(int voice, float volume) {
+  int ch = ChannelOf(voice);
+  if (ch == kMusic) {
+    musicVolume_ = volume;
+    Mix_VolumeMusic(MixLevel(musicVolume_ * master_));
+  } else if (ch >= 0) {
+    channels_[static_cast<size_t>(ch)].volume = volume;
+    ApplyVolume(ch);
+  }
+}
+
+void SdlAudioDevice::StopVoice(int voice) {
+  int ch = ChannelOf(voice);
+  if (ch == kMusic) {
+    Mix_HaltMusic();
+    musicVoice_ = 0;
+  } else if (ch >= 0) {
+    Mix_HaltChannel(ch);
+    channels_[static_cast<size_t>(ch)].voice = 0;
+  }
+  voices_.erase(voice);
+}
+
+bool SdlAudioDevice::VoicePlaying(int voice) {
+  int ch = ChannelOf(voice);
+  if (ch == kMusic) return Mix_PlayingMusic() != 0;
+  return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+void SdlAudioDevice::SetMasterVolume(float volume) {
+  master_ = Clamp01(volume);
+  for (size_t i = 0; i < channels_.size(); ++i) ApplyVolume(static_cast<int>(i));
+  Mix_VolumeMusic(MixLevel(musicVolume_ * master_));
+}
+
+int SdlAudioDevice::MixerVolume(int channel) {
+  return channel == kMusic ? Mix_VolumeMusic(-1) : Mix_Volume(channel, -1);
+}
+
+std::unique_ptr<AudioDevice> MakeAudioDevice() {
+  if (auto device = SdlAudioDevice::Open()) return device;
+  static bool warned = false;
+  if (!warned) {
+    warned = true;
+    const char* why = SDL_GetError();
+    Log::Warning(std::string("Audio: no output device, the game runs silently (") +
+                 (why && *why ? why : "unknown reason") + ")");
+  }
+  return std::make_unique<HeadlessAudioDevice>();
+}
+
+}  // namespace engine

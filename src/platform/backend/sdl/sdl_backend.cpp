@@ -1,2 +1,0 @@
-// The windowed backend; filled in with the renderer.
-namespace engine {}

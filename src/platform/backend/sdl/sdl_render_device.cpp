@@ -1,0 +1,371 @@
+#include "platform/backend/sdl/sdl_render_device.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backend/sdl/sdl_text_cache.hpp"
+#include "platform/data/assets.hpp"
+#include "platform/sys/log.hpp"
+
+namespace engine {
+namespace {
+
+// What Texture::native points to. The texture belongs to the renderer; once the device that
+// made it is gone the renderer frees it, so the handle only destroys it while its device lives.
+struct TextureHandle {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  std::weak_ptr<int> owner;
+  ~TextureHandle() {
+    if (texture && !owner.expired()) SDL_DestroyTexture(texture);
+  }
+};
+
+Uint8 Byte(float v) {
+  return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f));
+}
+SDL_Color ToColor(Color c) {
+  return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+// Fully transparent pixels take the colour of their visible neighbours (alpha stays 0), two
+// rings deep, so that smooth scaling does not pull a dark fringe in from around the art.
+void BleedEdges(SDL_Surface* s) {
+  const int w = s->w, h = s->h;
+  auto* px = static_cast<uint32_t*>(s->pixels);
+  const int stride = s->pitch / 4;
+  std::vector<uint8_t> known(static_cast<size_t>(w) * h);
+  bool anyHidden = false;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      bool k = (px[y * stride + x] >> 24) != 0;
+      known[static_cast<size_t>(y) * w + x] = k;
+      anyHidden |= !k;
+    }
+  if (!anyHidden) return;
+  std::vector<std::pair<int, uint32_t>> filled;
+  for (int pass = 0; pass < 2; ++pass) {
+    filled.clear();
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (known[static_cast<size_t>(y) * w + x]) continue;
+        uint32_t r = 0, g = 0, b = 0, n = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            if (!known[static_cast<size_t>(ny) * w + nx]) continue;
+            uint32_t p = px[ny * stride + nx];
+            r += (p >> 16) & 0xFF;
+            g += (p >> 8) & 0xFF;
+            b += p & 0xFF;
+            ++n;
+          }
+        if (n) filled.push_back({y * w + x, ((r / n) << 16) | ((g / n) << 8) | (b / n)});
+      }
+    if (filled.empty()) break;
+    for (auto [i, rgb] : filled) {
+      px[(i / w) * stride + i % w] = rgb;
+      known[static_cast<size_t>(i)] = 1;
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForRenderer(SDL_Renderer* renderer) {
+  if (!renderer) return nullptr;
+  return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, nullptr));
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int height) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    Log::Error(std::string("Display: cannot make an offscreen picture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    Log::Error(std::string("Display: cannot start the software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, surface));
+}
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer), surface_(surface), token_(std::make_shared<int>(0)) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (surface_) software_ = true;
+  text_ = std::make_unique<SdlTextCache>(renderer_);
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+  // Textures only this copy holds are freed while the device still counts as their owner.
+  last_.commands.clear();
+  text_.reset();
+  token_.reset();
+  if (surface_) {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+}
+
+bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(decoded);
+  if (!s) return false;
+  SDL_LockSurface(s);
+  BleedEdges(s);
+  SDL_UnlockSurface(s);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  int w = s->w, h = s->h;
+  SDL_FreeSurface(s);
+  if (!t) return false;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  auto handle = std::make_shared<TextureHandle>();
+  handle->texture = t;
+  handle->width = w;
+  handle->height = h;
+  handle->owner = token_;
+  texture.width = w;
+  texture.height = h;
+  texture.native = std::move(handle);
+  return true;
+}
+
+bool SdlRenderDevice::LoadTexture(Texture& texture, const std::string& file) {
+  SDL_Surface* s = IMG_Load(file.c_str());
+  return s && Adopt(texture, s);
+}
+
+bool SdlRenderDevice::LoadTextureFromMemory(Texture& texture, const std::string& bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!s || !Adopt(texture, s)) return false;
+  texture.encoded = bytes;
+  return true;
+}
+
+void SdlRenderDevice::ForgetTextures() {
+  token_ = std::make_shared<int>(0);
+  text_->Clear();
+}
+
+SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height) {
+  auto* h = static_cast<TextureHandle*>(texture.native.get());
+  if (!h || h->owner.lock() != token_) {
+    SDL_Surface* s = nullptr;
+    if (!texture.encoded.empty()) {
+      SDL_RWops* rw =
+          SDL_RWFromConstMem(texture.encoded.data(), static_cast<int>(texture.encoded.size()));
+      if (rw) s = IMG_Load_RW(rw, 1);
+    } else if (!texture.path.empty()) {
+      s = IMG_Load(texture.path.c_str());
+      if (!s) s = IMG_Load(Assets::PathOf(texture.path).c_str());
+    }
+    if (!s || !Adopt(texture, s)) {
+      // Remember the failure so the file is not read again every frame.
+      auto failed = std::make_shared<TextureHandle>();
+      failed->owner = token_;
+      texture.native = failed;
+      if (!texture.path.empty() || !texture.encoded.empty())
+        Log::Warning("Display: cannot decode the texture " +
+                     (texture.path.empty() ? std::string("from memory") : texture.path));
+      return nullptr;
+    }
+    h = static_cast<TextureHandle*>(texture.native.get());
+  }
+  width = h->width;
+  height = h->height;
+  return h->texture;
+}
+
+void SdlRenderDevice::Flush() {
+  if (!vertices_.empty())
+    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
+                       static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+  vertices_.clear();
+  indices_.clear();
+}
+
+bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, const DrawCommand& c,
+                                    const Vec2 (&p)[4]) {
+  if (c.src.w <= 0 || c.src.h <= 0) return false;
+  Vec2 ex = p[1] - p[0], ey = p[3] - p[0];
+  Vec2 far = p[0] + ex + ey;
+  float lx = ex.Length(), ly = ey.Length();
+  if (lx < 1e-3f || ly < 1e-3f) return true;  // nothing to see
+  if ((far - p[2]).Length() > 0.05f || std::fabs(ex.x * ey.x + ex.y * ey.y) > 1e-3f * lx * ly)
+    return false;
+  // Mirrored corners are the same rectangle turned the other way with the texture flipped.
+  bool mirrored = ex.x * ey.y - ex.y * ey.x < 0;
+  Vec2 axis = mirrored ? ex * -1.f : ex;
+  double angle = std::atan2(axis.y, axis.x) * 180.0 / 3.14159265358979;
+  Vec2 centre = p[0] + (ex + ey) * 0.5f;
+  SDL_FRect dst{centre.x - lx / 2, centre.y - ly / 2, lx, ly};
+  SDL_Rect src{static_cast<int>(std::lround(c.src.x)), static_cast<int>(std::lround(c.src.y)),
+               static_cast<int>(std::lround(c.src.w)), static_cast<int>(std::lround(c.src.h))};
+  SDL_Color col = ToColor(c.color);
+  SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(texture, col.a);
+  if (std::fabs(angle) < 1e-3 && !mirrored)
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
+                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
+}
+
+void SdlRenderDevice::DrawQuad(const DrawCommand& c) {
+  if (c.color.a <= 0) return;
+  SDL_Texture* texture = nullptr;
+  int tw = 1, th = 1;
+  if (c.texture) {
+    texture = Resolve(*c.texture, tw, th);
+    if (!texture) return;
+  }
+  Vec2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = box_.ToDrawable(c.corners[i]);
+  if (software_ && texture) {
+    Flush();
+    if (CopyRectangle(texture, c, p)) return;
+  }
+  if (texture != batchTexture_) Flush();
+  batchTexture_ = texture;
+  Rect src = c.src;
+  if (src.w == 0 && src.h == 0) src = {0, 0, static_cast<float>(tw), static_cast<float>(th)};
+  float u0 = src.x / tw, v0 = src.y / th, u1 = (src.x + src.w) / tw, v1 = (src.y + src.h) / th;
+  const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  SDL_Color col = ToColor(c.color);
+  int base = static_cast<int>(vertices_.size());
+  for (int i = 0; i < 4; ++i) vertices_.push_back({{p[i].x, p[i].y}, col, uv[i]});
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void SdlRenderDevice::DrawText(const DrawCommand& c) {
+  if (c.text.empty() || c.color.a <= 0) return;
+  std::string fontFile;
+  if (c.font) {
+    fontFile = c.font->path;
+  } else {
+    try {
+      if (auto f = Assets::DefaultFont()) fontFile = f->path;
+    } catch (const std::exception& e) {
+      if (!warnedFont_) {
+        warnedFont_ = true;
+        Log::Warning(std::string("Text: no default font: ") + e.what());
+      }
+    }
+  }
+  if (fontFile.empty()) return;
+  SdlTextCache::Key key;
+  key.font = std::move(fontFile);
+  key.pixelSize = box_.PixelSize(c.fontSize);
+  key.bold = c.bold;
+  // The outline grows with the text so it reads the same at every window size.
+  key.outline =
+      c.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(key.pixelSize * 0.07f))) : 0;
+  key.wrapWidth = c.box.w > 0 ? static_cast<int>(c.box.w * box_.sx) + 1 : 0;
+  key.hAlign = std::clamp(c.hAlign, 0, 2);
+  key.text = c.text;
+  const SdlTextCache::Block* block = text_->Get(key);
+  if (!block) return;
+  int m = block->margin;
+  float cw = static_cast<float>(block->width - 2 * m),
+        ch = static_cast<float>(block->height - 2 * m);
+  Vec2 at = box_.ToDrawable({c.box.x, c.box.y});
+  float bw = c.box.w * box_.sx, bh = c.box.h * box_.sy;
+  float x = at.x + (key.hAlign == 0 ? 0 : key.hAlign == 1 ? (bw - cw) / 2 : bw - cw);
+  float y = at.y + (c.vAlign <= 0 ? 0 : c.vAlign == 1 ? (bh - ch) / 2 : bh - ch);
+  // Whole pixels: the block is drawn exactly as rendered.
+  SDL_Rect dst{static_cast<int>(std::lround(x)) - m, static_cast<int>(std::lround(y)) - m,
+               block->width, block->height};
+  SDL_Color fill = ToColor(c.color);
+  if (block->outline) {
+    SDL_Color rim = ToColor(c.outline);
+    SDL_SetTextureColorMod(block->outline, rim.r, rim.g, rim.b);
+    SDL_SetTextureAlphaMod(block->outline, Byte(c.outline.a * c.color.a));
+    SDL_RenderCopy(renderer_, block->outline, nullptr, &dst);
+  }
+  SDL_SetTextureColorMod(block->fill, fill.r, fill.g, fill.b);
+  SDL_SetTextureAlphaMod(block->fill, fill.a);
+  SDL_RenderCopy(renderer_, block->fill, nullptr, &dst);
+}
+
+void SdlRenderDevice::Render(const DrawList& list) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  box_ = Letterbox::Fit(w, h);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (box_.empty()) return;
+  SDL_Rect picture{box_.x, box_.y, box_.w, box_.h};
+  SDL_Color clear = ToColor(list.clearColor);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+  SDL_RenderFillRect(renderer_, &picture);
+  SDL_RenderSetClipRect(renderer_, &picture);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  batchTexture_ = nullptr;
+  for (const DrawCommand& c : list.commands) {
+    if (c.type == DrawCommand::Type::Quad) {
+      DrawQuad(c);
+    } else {
+      Flush();
+      DrawText(c);
+    }
+  }
+  Flush();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderDevice::Draw(const DrawList& list) {
+  Render(list);
+  if (!surface_) {
+    last_.clearColor = list.clearColor;
+    last_.commands = list.commands;
+    SDL_RenderPresent(renderer_);
+  }
+  text_->EndFrame();
+  drewFrame_ = true;
+}
+
+bool SdlRenderDevice::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!drewFrame_) return false;
+  if (!surface_) Render(last_);  // into the back buffer, not presented
+  if (box_.empty()) return false;
+  width = box_.w;
+  height = box_.h;
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  SDL_Rect r{box_.x, box_.y, box_.w, box_.h};
+  return SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+}
+
+bool SdlRenderDevice::SaveScreenshot(const std::string& pngPath) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!ReadFrame(rgba, w, h)) {
+    Log::Warning("Display: no frame to save as " + pngPath);
+    return false;
+  }
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  bool ok = s && IMG_SavePNG(s, pngPath.c_str()) == 0;
+  if (!ok) Log::Warning("Display: cannot save " + pngPath + " (" + SDL_GetError() + ")");
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace engine

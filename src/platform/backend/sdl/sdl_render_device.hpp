@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.hpp"
+#include "platform/backend/sdl/letterbox.hpp"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine {
+
+class SdlTextCache;
+
+// Draws frames with an SDL renderer at the drawable's real pixel size: the 960 x 640 picture
+// is letterboxed and every vertex and string is placed in drawable pixels, so art is sampled
+// once and text is rendered at the size it shows. Either draws into a window's renderer (which
+// it does not own) and presents, or draws offscreen with the software renderer into a picture
+// of its own, which needs no window and no video driver.
+//
+// Texture::native holds a handle made by an SdlRenderDevice and is only set by one. A texture
+// loaded by another device (or by the headless one) is decoded again on first draw, from
+// Texture::encoded or its file.
+class SdlRenderDevice : public RenderDevice {
+ public:
+  static std::unique_ptr<SdlRenderDevice> ForRenderer(SDL_Renderer* renderer);
+  static std::unique_ptr<SdlRenderDevice> Offscreen(int width = 960, int height = 640);
+  ~SdlRenderDevice() override;
+  SdlRenderDevice(const SdlRenderDevice&) = delete;
+  SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+  bool LoadTexture(Texture& texture, const std::string& file) override;
+  bool LoadTextureFromMemory(Texture& texture, const std::string& bytes) override;
+  void Draw(const DrawList& list) override;
+  // The picture of the last frame (bars excluded), at its drawn size.
+  bool SaveScreenshot(const std::string& pngPath) override;
+
+  // The last frame's picture as RGBA bytes, rows from the top; false before the first frame.
+  bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+  // Drops every texture this device made (a lost graphics context); they decode again on use.
+  void ForgetTextures();
+  const Letterbox& letterbox() const { return box_; }
+  SdlTextCache& textCache() { return *text_; }
+  bool offscreen() const { return surface_ != nullptr; }
+
+ private:
+  SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
+  SDL_Texture* Resolve(Texture& texture, int& width, int& height);
+  bool Adopt(Texture& texture, SDL_Surface* decoded);
+  void Render(const DrawList& list);
+  void Flush();
+  void DrawQuad(const DrawCommand& c);
+  bool CopyRectangle(SDL_Texture* texture, const DrawCommand& c, const Vec2 (&p)[4]);
+  void DrawText(const DrawCommand& c);
+
+  SDL_Renderer* renderer_;
+  SDL_Surface* surface_;        // owned in offscreen mode, with the renderer
+  bool software_ = false;       // the software renderer scales and turns rectangles better by copy
+  std::shared_ptr<int> token_;  // textures check it to know they are ours and still alive
+  std::unique_ptr<SdlTextCache> text_;
+  Letterbox box_;
+  bool drewFrame_ = false;
+  // Geometry of consecutive quads on one texture, drawn in one call.
+  SDL_Texture* batchTexture_ = nullptr;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  // A window's back buffer is undefined after presenting, so a read-back draws this again.
+  DrawList last_;
+  bool warnedFont_ = false;
+};
+
+}  // namespace engine

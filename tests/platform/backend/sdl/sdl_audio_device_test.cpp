@@ -1,0 +1,146 @@
+#include "platform/backend/sdl/sdl_audio_device.hpp"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/audio/audio_clip.hpp"
+#include "platform/backend/headless/headless_devices.hpp"
+#include "platform/backend/sdl/sdl_app.hpp"
+#include "platform/sys/log.hpp"
+
+using namespace engine;
+
+namespace {
+
+// Ten seconds of silence as a mono 16-bit WAV: long enough that nothing ends mid-test.
+std::string WriteSilence(const std::string& name) {
+  auto path = std::filesystem::temp_directory_path() / name;
+  const uint32_t rate = 22050, samples = rate * 10, bytes = samples * 2;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  std::string zeros(bytes, '\0');
+  out.write(zeros.data(), bytes);
+  return path.string();
+}
+
+class SdlAudioDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    device = SdlAudioDevice::Open();
+    ASSERT_NE(device, nullptr) << "the dummy output should always open";
+    clip = std::make_shared<AudioClip>();
+    clip->name = "tick";
+    clip->path = WriteSilence("coalside_tick.wav");
+    music = std::make_shared<AudioClip>();
+    music->name = "music_loop";
+    music->path = clip->path;
+  }
+  void TearDown() override {
+    device.reset();
+    std::filesystem::remove(clip->path);
+  }
+  std::unique_ptr<SdlAudioDevice> device;
+  std::shared_ptr<AudioClip> clip, music;
+};
+
+}  // namespace
+
+TEST_F(SdlAudioDeviceTest, OneShotsOverlapAndChannelsGrowWhenAllAreBusy) {
+  device->PlayOneShot(*clip, 1);
+  device->PlayOneShot(*clip, 1);
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  std::vector<int> voices;
+  for (int i = 0; i < 40; ++i) voices.push_back(device->StartVoice(*clip, 1, true));
+  EXPECT_GE(device->channelCount(), 42);
+  EXPECT_EQ(Mix_Playing(-1), 42);
+  for (int v : voices) EXPECT_TRUE(device->VoicePlaying(v));
+}
+
+TEST_F(SdlAudioDeviceTest, VoicesStopAndLoseTheirChannelToLaterSounds) {
+  int a = device->StartVoice(*clip, 1, true);
+  ASSERT_GT(a, 0);
+  EXPECT_TRUE(device->VoicePlaying(a));
+  int channel = device->ChannelOf(a);
+  device->StopVoice(a);
+  EXPECT_FALSE(device->VoicePlaying(a));
+  // The freed channel goes to the next sound; the old voice must not claim it.
+  int b = device->StartVoice(*clip, 1, false);
+  EXPECT_EQ(device->ChannelOf(b), channel);
+  EXPECT_FALSE(device->VoicePlaying(a));
+  EXPECT_TRUE(device->VoicePlaying(b));
+  device->StopVoice(a);  // stopping a dead voice leaves the new one alone
+  EXPECT_TRUE(device->VoicePlaying(b));
+}
+
+TEST_F(SdlAudioDeviceTest, MasterVolumeScalesChannelsAndMusic) {
+  int v = device->StartVoice(*clip, 0.5f, true);
+  int m = device->StartVoice(*music, 1, true);
+  EXPECT_EQ(device->ChannelOf(m), SdlAudioDevice::kMusic);
+  device->SetMasterVolume(0.5f);
+  EXPECT_EQ(SdlAudioDevice::MixerVolume(device->ChannelOf(v)), 32);
+  EXPECT_EQ(SdlAudioDevice::MixerVolume(SdlAudioDevice::kMusic), 64);
+  device->SetVoiceVolume(v, 1);
+  EXPECT_EQ(SdlAudioDevice::MixerVolume(device->ChannelOf(v)), 64);
+  // A one-shot played now starts at the master volume too.
+  device->SetMasterVolume(0.25f);
+  device->PlayOneShot(*clip, 1);
+  int lastChannel = -1;
+  for (int c = 0; c < device->channelCount(); ++c)
+    if (Mix_Playing(c)) lastChannel = c;
+  EXPECT_EQ(SdlAudioDevice::MixerVolume(lastChannel), 32);
+}
+
+TEST_F(SdlAudioDeviceTest, MusicStreamsOneAtATime) {
+  int first = device->StartVoice(*music, 1, true);
+  EXPECT_TRUE(device->VoicePlaying(first));
+  EXPECT_EQ(Mix_Playing(-1), 0) << "music does not take a channel";
+  int second = device->StartVoice(*music, 1, true);
+  EXPECT_FALSE(device->VoicePlaying(first));
+  EXPECT_TRUE(device->VoicePlaying(second));
+  device->StopVoice(second);
+  EXPECT_FALSE(device->VoicePlaying(second));
+}
+
+TEST_F(SdlAudioDeviceTest, ClipsOutliveTheDeviceAndBadFilesPlayNothing) {
+  device->PlayOneShot(*clip, 1);
+  ASSERT_NE(clip->native, nullptr);
+  auto broken = std::make_shared<AudioClip>();
+  broken->name = "broken";
+  broken->path = "/no/such/sound.ogg";
+  EXPECT_EQ(device->StartVoice(*broken, 1, false), 0);
+  device.reset();
+  clip->native.reset();  // after the mixer closed: must not touch it
+}
+
+TEST(SdlAudioFallback, NoOutputDeviceGivesTheSilentDeviceWithOneWarning) {
+  int warnings = 0;
+  int sink = Log::AddSink([&](LogLevel level, const std::string& line) {
+    warnings += level == LogLevel::Warning && line.rfind("Audio: no output device", 0) == 0;
+  });
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  auto first = MakeAudioDevice();
+  auto second = MakeAudioDevice();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Log::RemoveSink(sink);
+  EXPECT_NE(dynamic_cast<HeadlessAudioDevice*>(first.get()), nullptr);
+  EXPECT_NE(dynamic_cast<HeadlessAudioDevice*>(second.get()), nullptr);
+  EXPECT_EQ(warnings, 1);
+}

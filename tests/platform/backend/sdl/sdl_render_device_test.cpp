@@ -1,0 +1,301 @@
+#include "platform/backend/sdl/sdl_render_device.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/backend/headless/headless_devices.hpp"
+#include "platform/backend/sdl/sdl_text_cache.hpp"
+
+using namespace engine;
+
+namespace {
+
+const std::string kFont = std::string(COALSIDE_ASSET_DIR) + "/fonts/DejaVuSans.ttf";
+
+// A PNG of w x h pixels in opaque quarters: red, blue above; green, yellow below.
+std::string QuartersPng(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  const SDL_Rect q[4] = {{0, 0, w / 2, h / 2},
+                         {w / 2, 0, w - w / 2, h / 2},
+                         {0, h / 2, w / 2, h - h / 2},
+                         {w / 2, h / 2, w - w / 2, h - h / 2}};
+  const Uint8 rgb[4][3] = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 255, 0}};
+  for (int i = 0; i < 4; ++i)
+    SDL_FillRect(s, &q[i], SDL_MapRGBA(s->format, rgb[i][0], rgb[i][1], rgb[i][2], 255));
+  std::string buffer(65536, '\0');
+  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+  IMG_SavePNG_RW(s, rw, 0);
+  buffer.resize(static_cast<size_t>(SDL_RWtell(rw)));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(s);
+  return buffer;
+}
+
+DrawCommand Rectangle(float x, float y, float w, float h, Color c,
+                      std::shared_ptr<Texture> t = nullptr) {
+  DrawCommand d;
+  d.texture = std::move(t);
+  if (d.texture) d.src = {0, 0, float(d.texture->width), float(d.texture->height)};
+  d.corners[0] = {x, y};
+  d.corners[1] = {x + w, y};
+  d.corners[2] = {x + w, y + h};
+  d.corners[3] = {x, y + h};
+  d.color = c;
+  return d;
+}
+
+DrawCommand Words(std::string text, Rect box, int hAlign, Color outline = {0, 0, 0, 0}) {
+  DrawCommand d;
+  d.type = DrawCommand::Type::Text;
+  d.font = std::make_shared<Font>();
+  d.font->path = kFont;
+  d.text = std::move(text);
+  d.box = box;
+  d.fontSize = 24;
+  d.hAlign = hAlign;
+  d.vAlign = 0;
+  d.color = Color::White();
+  d.outline = outline;
+  return d;
+}
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+// Draws offscreen and reads the picture back.
+class SdlRenderDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device = SdlRenderDevice::Offscreen();
+    ASSERT_NE(device, nullptr);
+  }
+  void DrawAndRead(const DrawList& list) {
+    device->Draw(list);
+    ASSERT_TRUE(device->ReadFrame(pixels, width, height));
+    ASSERT_EQ(width, 960);
+    ASSERT_EQ(height, 640);
+  }
+  Rgba At(int x, int y) const {
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  // Pixels in a region that differ from the background colour, and their mean x.
+  int Inked(Rect r, Rgba background, float* meanX = nullptr) const {
+    int n = 0;
+    double sum = 0;
+    for (int y = int(r.y); y < int(r.y + r.h); ++y)
+      for (int x = int(r.x); x < int(r.x + r.w); ++x) {
+        Rgba p = At(x, y);
+        if (std::abs(p.r - background.r) + std::abs(p.g - background.g) +
+                std::abs(p.b - background.b) >
+            30) {
+          ++n;
+          sum += x;
+        }
+      }
+    if (meanX) *meanX = n ? float(sum / n) : -1;
+    return n;
+  }
+  std::unique_ptr<SdlRenderDevice> device;
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+void ExpectColour(Rgba got, Rgba want, const char* what) {
+  SCOPED_TRACE(what);
+  EXPECT_NEAR(got.r, want.r, 3);
+  EXPECT_NEAR(got.g, want.g, 3);
+  EXPECT_NEAR(got.b, want.b, 3);
+}
+
+}  // namespace
+
+TEST_F(SdlRenderDeviceTest, FlatQuadsBlendOverTheClearColourInOrder) {
+  DrawList list;
+  list.clearColor = {0, 0.5f, 0, 1};
+  list.commands.push_back(Rectangle(100, 100, 200, 100, {1, 0, 0, 1}));
+  list.commands.push_back(Rectangle(200, 100, 200, 100, {0, 0, 1, 0.5f}));  // half over red
+  // A square turned 45 degrees about (700, 300): a diamond.
+  DrawCommand diamond;
+  diamond.corners[0] = {700, 200};
+  diamond.corners[1] = {800, 300};
+  diamond.corners[2] = {700, 400};
+  diamond.corners[3] = {600, 300};
+  diamond.color = Color::White();
+  list.commands.push_back(diamond);
+  DrawAndRead(list);
+  ExpectColour(At(10, 10), {0, 128, 0, 255}, "clear colour");
+  ExpectColour(At(150, 150), {255, 0, 0, 255}, "red");
+  ExpectColour(At(250, 150), {128, 0, 128, 255}, "blue at half over red");
+  ExpectColour(At(350, 150), {0, 64, 128, 255}, "blue at half over the clear colour");
+  ExpectColour(At(700, 300), {255, 255, 255, 255}, "inside the diamond");
+  ExpectColour(At(615, 215), {0, 128, 0, 255}, "corner of its bounding box");
+}
+
+TEST_F(SdlRenderDeviceTest, TexturedQuadsSampleTheirRegionTintedAndMirrored) {
+  auto texture = std::make_shared<Texture>();
+  ASSERT_TRUE(device->LoadTextureFromMemory(*texture, QuartersPng(8, 4)));
+  EXPECT_EQ(texture->width, 8);
+  EXPECT_EQ(texture->height, 4);
+  DrawList list;
+  list.commands.push_back(Rectangle(0, 0, 200, 100, Color::White(), texture));
+  list.commands.push_back(Rectangle(0, 200, 200, 100, {0.5f, 1, 1, 1}, texture));
+  DrawCommand mirrored = Rectangle(400, 0, 200, 100, Color::White(), texture);
+  std::swap(mirrored.corners[0], mirrored.corners[1]);
+  std::swap(mirrored.corners[2], mirrored.corners[3]);
+  list.commands.push_back(mirrored);
+  DrawCommand rightHalf = Rectangle(400, 200, 200, 100, Color::White(), texture);
+  rightHalf.src = {4, 0, 4, 4};
+  list.commands.push_back(rightHalf);
+  // Sheared: not a rectangle, so it goes through the triangle path even in software.
+  DrawCommand sheared = Rectangle(700, 0, 200, 100, Color::White(), texture);
+  sheared.corners[2].x += 40;
+  sheared.corners[3].x += 40;
+  list.commands.push_back(sheared);
+  DrawAndRead(list);
+  ExpectColour(At(710, 10), {255, 0, 0, 255}, "sheared top left");
+  ExpectColour(At(930, 90), {255, 255, 0, 255}, "sheared bottom right");
+  ExpectColour(At(705, 90), {0, 0, 0, 255}, "outside the shear");
+  ExpectColour(At(20, 20), {255, 0, 0, 255}, "top left");
+  ExpectColour(At(180, 20), {0, 0, 255, 255}, "top right");
+  ExpectColour(At(20, 80), {0, 255, 0, 255}, "bottom left");
+  ExpectColour(At(180, 80), {255, 255, 0, 255}, "bottom right");
+  ExpectColour(At(20, 220), {128, 0, 0, 255}, "tinted");
+  ExpectColour(At(420, 20), {0, 0, 255, 255}, "mirrored: blue at the top left");
+  ExpectColour(At(580, 80), {0, 255, 0, 255}, "mirrored: green at the bottom right");
+  ExpectColour(At(420, 220), {0, 0, 255, 255}, "region: the right half only");
+  ExpectColour(At(580, 280), {255, 255, 0, 255}, "region: the right half only");
+}
+
+TEST_F(SdlRenderDeviceTest, TexturesFromOtherDevicesDecodeOnFirstDrawAndOutliveTheDevice) {
+  auto texture = std::make_shared<Texture>();
+  HeadlessRenderDevice headless;
+  ASSERT_TRUE(headless.LoadTextureFromMemory(*texture, QuartersPng(8, 4)));
+  EXPECT_EQ(texture->native, nullptr);
+  DrawList list;
+  list.commands.push_back(Rectangle(0, 0, 200, 100, Color::White(), texture));
+  DrawAndRead(list);
+  ExpectColour(At(20, 20), {255, 0, 0, 255}, "decoded from the downloaded bytes");
+  EXPECT_NE(texture->native, nullptr);
+  // A texture made in code with no pixels is skipped, not drawn white.
+  auto empty = std::make_shared<Texture>();
+  empty->width = empty->height = 4;
+  list.commands.push_back(Rectangle(0, 0, 200, 100, Color::White(), empty));
+  DrawAndRead(list);
+  ExpectColour(At(20, 20), {255, 0, 0, 255}, "nothing drawn over");
+  // The texture is still held by the game when its device goes away.
+  device.reset();
+  texture.reset();
+}
+
+TEST_F(SdlRenderDeviceTest, TextIsAlignedInItsBoxWithAnOutlineUnderTheFill) {
+  const Rgba black{0, 0, 0, 255};
+  Rect left{0, 0, 480, 100}, right{480, 0, 480, 100};
+  DrawList list;
+  list.commands.push_back(Words("Coins", {0, 0, 480, 100}, 0));
+  list.commands.push_back(Words("Coins", {480, 0, 480, 100}, 2));
+  DrawAndRead(list);
+  float meanLeft = 0, meanRight = 0;
+  EXPECT_GT(Inked(left, black, &meanLeft), 50);
+  EXPECT_GT(Inked(right, black, &meanRight), 50);
+  EXPECT_LT(meanLeft, 120) << "left aligned";
+  EXPECT_GT(meanRight, 840) << "right aligned";
+  EXPECT_EQ(Inked({0, 100, 960, 540}, black), 0) << "nothing below the top-aligned boxes";
+
+  // Same text in red with a green outline: red inside, green around it, same block of text.
+  DrawList outlined;
+  DrawCommand c = Words("Coins", {0, 0, 480, 100}, 0, {0, 1, 0, 1});
+  c.color = {1, 0, 0, 1};
+  outlined.commands.push_back(c);
+  DrawAndRead(outlined);
+  int red = 0, green = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) {
+      Rgba p = At(x, y);
+      red += p.r > 200 && p.g < 60;
+      green += p.g > 200 && p.r < 60;
+    }
+  EXPECT_GT(red, 50);
+  EXPECT_GT(green, 50);
+  EXPECT_EQ(device->textCache().blockCount(), 3u)
+      << "a colour is a tint: only the outlined block is new";
+}
+
+TEST_F(SdlRenderDeviceTest, LinesBreakAtNewlinesAndAtTheBoxWidth) {
+  const Rgba black{0, 0, 0, 255};
+  auto rows = [&](const DrawCommand& c) {
+    DrawList list;
+    list.commands.push_back(c);
+    DrawAndRead(list);
+    int lastInked = -1;
+    for (int y = 0; y < 640; ++y)
+      if (Inked({0, float(y), 960, 1}, black)) lastInked = y;
+    return lastInked;
+  };
+  int one = rows(Words("Serve the customers", {0, 0, 960, 10}, 0));
+  int two = rows(Words("Serve the\ncustomers", {0, 0, 960, 10}, 0));
+  int wrapped = rows(Words("Serve the customers", {0, 0, 150, 10}, 0));
+  EXPECT_GT(one, 10);
+  EXPECT_GT(two, one + 20);
+  EXPECT_GT(wrapped, one + 20);
+  EXPECT_EQ(Inked({151, 0, 809, 640}, black), 0) << "wrapped lines stay inside the box";
+}
+
+TEST_F(SdlRenderDeviceTest, ScreenshotIsThePictureAsPng) {
+  DrawList list;
+  list.clearColor = {1, 1, 0, 1};
+  device->Draw(list);
+  auto path = std::filesystem::temp_directory_path() / "coalside_sdl_shot.png";
+  ASSERT_TRUE(device->SaveScreenshot(path.string()));
+  SDL_Surface* s = IMG_Load(path.string().c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 960);
+  EXPECT_EQ(s->h, 640);
+  Uint8 r, g, b;
+  SDL_GetRGB(*static_cast<Uint32*>(s->pixels), s->format, &r, &g, &b);
+  EXPECT_EQ(r, 255);
+  EXPECT_EQ(g, 255);
+  EXPECT_EQ(b, 0);
+  SDL_FreeSurface(s);
+  std::filesystem::remove(path);
+}
+
+TEST(SdlTextCache, EvictsTheOldestBeyondItsLimitButNeverWhatThisFrameUses) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr);
+  {
+    SdlTextCache cache(renderer, 2);
+    auto key = [](const char* text) {
+      SdlTextCache::Key k;
+      k.font = kFont;
+      k.pixelSize = 20;
+      k.text = text;
+      return k;
+    };
+    ASSERT_NE(cache.Get(key("a")), nullptr);
+    cache.Get(key("b"));
+    cache.Get(key("c"));
+    cache.EndFrame();
+    EXPECT_EQ(cache.blockCount(), 3u) << "all three were drawn in that frame";
+    cache.Get(key("c"));
+    cache.Get(key("b"));
+    cache.EndFrame();
+    EXPECT_EQ(cache.blockCount(), 2u);
+    cache.Get(key("b"));
+    cache.Get(key("c"));
+    EXPECT_EQ(cache.blockCount(), 2u) << "the oldest, a, went";
+    SdlTextCache::Key missing = key("x");
+    missing.font = "/no/such/font.ttf";
+    EXPECT_EQ(cache.Get(missing), nullptr);
+    SdlTextCache::Key empty = key("");
+    EXPECT_EQ(cache.Get(empty), nullptr);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
