@@ -1,0 +1,66 @@
+#include "platform/physics/collider_2d.hpp"
+
+#include <algorithm>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/physics/polygon_2d.hpp"
+#include "platform/physics/trigger_contacts.hpp"
+
+namespace engine {
+
+void Collider2D::WorldOutline(std::vector<Vec2>& out) const {
+  LocalOutline(out);
+  if (!gameObject()) return;
+  Affine2D m = gameObject()->LocalToWorld();
+  for (Vec2& p : out) p = m.Apply(Vec3{p}).xy();
+}
+
+void Collider2D::WorldHull(std::vector<Vec2>& out) const {
+  WorldOutline(out);
+  if (OutlineIsConvex()) return;
+  // Reused: contacts ask for every hull every frame.
+  static thread_local std::vector<Vec2> outline;
+  outline.swap(out);
+  ConvexHull(outline, out);
+}
+
+Bounds Collider2D::bounds() const {
+  std::vector<Vec2> outline;
+  WorldOutline(outline);
+  float z = gameObject() ? gameObject()->LocalToWorld().tz : 0.f;
+  if (outline.empty()) {
+    Vec3 at = gameObject() ? gameObject()->position() : Vec3{};
+    return {at, {}};
+  }
+  Vec2 lo = outline[0], hi = outline[0];
+  for (Vec2 p : outline) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  return Bounds::FromMinMax({lo, z}, {hi, z});
+}
+
+bool Collider2D::OverlapPoint(Vec2 world) const {
+  std::vector<Vec2> outline;
+  WorldOutline(outline);
+  return PolygonContainsPoint(outline, world);
+}
+
+bool Collider2D::Overlaps(const Collider2D& other) const {
+  std::vector<Vec2> a, b;
+  WorldHull(a);
+  other.WorldHull(b);
+  return ConvexPolygonsOverlap(a, b);
+}
+
+bool Collider2D::isActiveAndEnabled() const {
+  return enabled() && gameObject() && gameObject()->activeInHierarchy();
+}
+
+void Collider2D::SetEnabled(bool on) {
+  Component::SetEnabled(on);
+  if (!on && World::HasCurrent()) World::Current().Get<TriggerContacts>().Forget(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/core/world.hpp"
+#include "platform/physics/collider_2d.hpp"
+
+namespace engine {
+
+// Press, drag and release over colliders, in the Pointer phase after the UI has looked at the
+// pointer. A press that the UI did not take goes to the front-most collider under the pointer
+// (see FrontMostAt): its object's behaviours get OnMouseDown. While the pointer is held, the
+// same object gets OnMouseDrag every frame after the press frame, and OnMouseUp on release,
+// wherever the pointer is by then. If the object is destroyed or hidden meanwhile, the gesture
+// ends without further calls. Every release clears PointerCapture::uiOwnsPress.
+class PressCallbacks : public WorldService {
+ public:
+  void OnPhase(Phase phase, World& world) override;
+
+  // The object that holds the current press, or null.
+  GameObject* pressed() const { return pressed_.get(); }
+
+  // The active, enabled collider containing the world point that is drawn in front: higher
+  // sorting layer of its object's SpriteRenderer (objects without one count as the "Default"
+  // layer, order 0), then higher sortingOrder, then smaller world z (nearer the camera), then
+  // later in hierarchy order. Null when no collider contains the point.
+  static Collider2D* FrontMostAt(World& world, Vec2 worldPoint);
+
+ private:
+  Ref<GameObject> pressed_;
+  uint64_t pressFrame_ = 0;
+};
+
+}  // namespace engine

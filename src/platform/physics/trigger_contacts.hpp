@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/world.hpp"
+#include "platform/physics/collider_2d.hpp"
+
+namespace engine {
+
+// Trigger-enter contacts, found once a frame in the Triggers phase. A pair of active, enabled
+// colliders on two different objects, at least one of them a trigger, is in contact while
+// their shapes overlap (touching counts). When a contact starts, both objects' behaviours get
+// OnTriggerEnter2D with the other collider, the object earlier in hierarchy order first; a
+// pair is told again only after it has separated, or after one of its colliders was disabled,
+// hidden or destroyed in between.
+class TriggerContacts : public WorldService {
+ public:
+  void OnPhase(Phase phase, World& world) override;
+  void OnComponentDestroyed(Component* component) override;
+
+  // Ends every contact of this collider, so that a later overlap starts a new one.
+  void Forget(const Collider2D& collider);
+  bool InContact(const Collider2D& a, const Collider2D& b) const;
+  size_t contactCount() const { return contacts_.size(); }
+
+ private:
+  struct Key {
+    uint64_t lo, hi;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<uint64_t>()(k.lo * 0x9E3779B97F4A7C15ull ^ k.hi);
+    }
+  };
+  // One collider as seen this frame: its world hull and box, its place in hierarchy order.
+  struct Entry {
+    Collider2D* collider;
+    GameObject* object;
+    size_t order;
+    bool trigger;
+    float minX, maxX, minY, maxY;
+    size_t hullBegin, hullEnd;  // into hulls_
+  };
+  struct Enter {
+    size_t first, second;  // entries, first earlier in hierarchy order
+  };
+  static uint64_t Pack(ObjectId id) { return (uint64_t{id.index} << 32) | id.generation; }
+  static Key MakeKey(ObjectId a, ObjectId b);
+  void Collect(World& world);
+  void Deliver(World& world);
+
+  std::unordered_set<Key, KeyHash> contacts_;
+  // Reused from frame to frame.
+  std::unordered_set<Key, KeyHash> current_;
+  std::vector<Entry> entries_;
+  std::vector<size_t> byMinX_;
+  std::vector<Vec2> hulls_;
+  std::vector<Vec2> scratch_;
+  std::vector<Enter> enters_;
+};
+
+}  // namespace engine
