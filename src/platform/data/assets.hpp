@@ -22,6 +22,11 @@ class Assets {
   static std::shared_ptr<Font> GetFont(const std::string& name);
   static std::shared_ptr<Font> DefaultFont();
   static void ClearCache();
+
+  // Whether a name is there, so that a loader can blame the file that asked for it.
+  static bool HasSprite(const std::string& name);
+  static bool HasClip(const std::string& name);
+  static bool HasFont(const std::string& name);
 };
 
 }  // namespace engine

@@ -1,0 +1,259 @@
+#include "platform/data/assets.hpp"
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/backend/backend.hpp"
+#include "platform/data/json_file.hpp"
+#include "platform/data/load_context.hpp"
+
+#ifndef COALSIDE_ASSET_DIR
+#define COALSIDE_ASSET_DIR "assets"
+#endif
+
+namespace engine {
+namespace {
+
+const char* const kManifest = "art/sprites.json";
+
+struct Caches {
+  std::string root = COALSIDE_ASSET_DIR;
+  bool manifestRead = false;
+  nlohmann::json manifest;  // the "sprites" object
+  std::unordered_map<std::string, Sprite> sprites;
+  std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
+  std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips;
+  std::unordered_map<std::string, std::shared_ptr<Font>> fonts;
+};
+
+Caches& State() {
+  static Caches caches;
+  return caches;
+}
+
+const nlohmann::json& Manifest() {
+  Caches& s = State();
+  if (s.manifestRead) return s.manifest;
+  std::string label = Assets::PathOf(kManifest);
+  nlohmann::json doc = ParseContent(ReadContentFile(label, label), label);
+  if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object())
+    throw ContentError(label, "/sprites", "an object of sprites by name");
+  s.manifest = std::move(doc["sprites"]);
+  s.manifestRead = true;
+  return s.manifest;
+}
+
+// Up to `count` numbers of a manifest entry into `out`; absent keys keep the defaults.
+void ReadNumbers(const nlohmann::json& entry, const char* key, float* out, size_t count,
+                 const std::string& label, const std::string& at, const char* expected) {
+  auto it = entry.find(key);
+  if (it == entry.end()) return;
+  std::string path = at + "/" + key;
+  if (!it->is_array() || it->size() != count) throw ContentError(label, path, expected);
+  for (size_t i = 0; i < count; ++i) {
+    if (!(*it)[i].is_number())
+      throw ContentError(label, path + "/" + std::to_string(i), "a number");
+    out[i] = (*it)[i].get<float>();
+  }
+}
+
+uint32_t Le32(const std::string& b, size_t at) {
+  return uint32_t(uint8_t(b[at])) | (uint32_t(uint8_t(b[at + 1])) << 8) |
+         (uint32_t(uint8_t(b[at + 2])) << 16) | (uint32_t(uint8_t(b[at + 3])) << 24);
+}
+uint64_t Le64(const std::string& b, size_t at) {
+  return uint64_t(Le32(b, at)) | (uint64_t(Le32(b, at + 4)) << 32);
+}
+
+// Ogg Vorbis: sample rate from the identification header on the first page, sample count
+// from the granule position of the stream's last page. `tail` is the end of the file.
+float OggLength(const std::string& head, const std::string& tail) {
+  if (head.size() < 28 || head.compare(0, 4, "OggS") != 0) return 0;
+  size_t segments = uint8_t(head[26]);
+  size_t packet = 27 + segments;
+  if (head.size() < packet + 16 || head[packet] != 1 || head.compare(packet + 1, 6, "vorbis") != 0)
+    return 0;
+  uint32_t serial = Le32(head, 14);
+  uint32_t rate = Le32(head, packet + 12);
+  if (rate == 0) return 0;
+  for (size_t at = tail.size() >= 27 ? tail.size() - 27 : 0;; --at) {
+    if (tail.size() >= at + 27 && tail.compare(at, 4, "OggS") == 0 && tail[at + 4] == 0 &&
+        Le32(tail, at + 14) == serial) {
+      uint64_t granule = Le64(tail, at + 6);
+      // All ones: no packet ends on this page; an earlier one has the count.
+      if (granule != ~uint64_t(0)) return static_cast<float>(double(granule) / rate);
+    }
+    if (at == 0) break;
+  }
+  return 0;
+}
+
+// WAV: the data chunk's size over the format chunk's byte rate.
+float WavLength(const std::string& head) {
+  if (head.size() < 12 || head.compare(0, 4, "RIFF") != 0 || head.compare(8, 4, "WAVE") != 0)
+    return 0;
+  uint32_t byteRate = 0;
+  for (size_t at = 12; at + 8 <= head.size();) {
+    uint32_t size = Le32(head, at + 4);
+    if (head.compare(at, 4, "fmt ") == 0 && at + 20 <= head.size()) byteRate = Le32(head, at + 16);
+    if (head.compare(at, 4, "data") == 0)
+      return byteRate ? static_cast<float>(double(size) / byteRate) : 0.f;
+    at += 8 + size + (size & 1);
+  }
+  return 0;
+}
+
+float SoundFileLength(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return 0;
+  in.seekg(0, std::ios::end);
+  auto size = static_cast<size_t>(in.tellg());
+  auto readAt = [&](size_t from, size_t count) {
+    std::string bytes(count, '\0');
+    in.seekg(static_cast<std::streamoff>(from));
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+  };
+  std::string head = readAt(0, std::min<size_t>(size, 8192));
+  if (head.compare(0, 4, "OggS") == 0) {
+    // A page is at most 65307 bytes, so the last one starts within this tail.
+    size_t tailSize = std::min<size_t>(size, 65536 + 4096);
+    return OggLength(head, readAt(size - tailSize, tailSize));
+  }
+  return WavLength(head);
+}
+
+std::string ClipFile(const std::string& name) {
+  for (const char* ext : {".ogg", ".wav"}) {
+    std::string path = Assets::PathOf("audio/" + name + ext);
+    if (std::filesystem::is_regular_file(path)) return path;
+  }
+  return {};
+}
+
+}  // namespace
+
+void Assets::SetRoot(const std::string& dir) {
+  std::string root = dir;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  ClearCache();
+  State().root = root.empty() ? "." : root;
+}
+
+const std::string& Assets::Root() {
+  return State().root;
+}
+
+std::string Assets::PathOf(const std::string& relative) {
+  return State().root + "/" + relative;
+}
+
+bool Assets::HasSprite(const std::string& name) {
+  return Manifest().contains(name);
+}
+
+Sprite Assets::GetSprite(const std::string& name) {
+  Caches& s = State();
+  if (auto it = s.sprites.find(name); it != s.sprites.end()) return it->second;
+  const nlohmann::json& sprites = Manifest();
+  std::string label = PathOf(kManifest);
+  std::string at = "/sprites/" + PointerStep(name);
+  auto found = sprites.find(name);
+  if (found == sprites.end()) throw ContentError(label, at, "a sprite named \"" + name + "\"");
+  const nlohmann::json& entry = *found;
+  if (!entry.is_object()) throw ContentError(label, at, "an object with a \"file\"");
+  auto file = entry.find("file");
+  if (file == entry.end() || !file->is_string())
+    throw ContentError(label, at + "/file", "an image file name");
+
+  Sprite sprite;
+  sprite.name = name;
+  try {
+    sprite.texture = GetTexture("art/" + file->get<std::string>());
+  } catch (const ContentError&) {
+    throw ContentError(label, at + "/file",
+                       "a readable image (" + PathOf("art/" + file->get<std::string>()) + ")");
+  }
+  sprite.rect = {0, 0, static_cast<float>(sprite.texture->width),
+                 static_cast<float>(sprite.texture->height)};
+  ReadNumbers(entry, "pivot", &sprite.pivot.x, 2, label, at, "[x, y]");
+  ReadNumbers(entry, "border", sprite.border, 4, label, at, "[left, top, right, bottom]");
+  float rect[4] = {sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
+  ReadNumbers(entry, "rect", rect, 4, label, at, "[x, y, width, height]");
+  sprite.rect = {rect[0], rect[1], rect[2], rect[3]};
+  if (auto ppu = entry.find("ppu"); ppu != entry.end()) {
+    if (!ppu->is_number() || ppu->get<float>() <= 0)
+      throw ContentError(label, at + "/ppu", "a positive number");
+    sprite.pixelsPerUnit = ppu->get<float>();
+  }
+  s.sprites.emplace(name, sprite);
+  return sprite;
+}
+
+std::shared_ptr<Texture> Assets::GetTexture(const std::string& relativeFile) {
+  Caches& s = State();
+  if (auto it = s.textures.find(relativeFile); it != s.textures.end()) return it->second;
+  auto texture = std::make_shared<Texture>();
+  std::string path = PathOf(relativeFile);
+  texture->path = path;
+  if (!Devices::Render().LoadTexture(*texture, path))
+    throw ContentError(path, "", "a readable image");
+  s.textures.emplace(relativeFile, texture);
+  return texture;
+}
+
+bool Assets::HasClip(const std::string& name) {
+  return State().clips.count(name) || !ClipFile(name).empty();
+}
+
+std::shared_ptr<AudioClip> Assets::GetClip(const std::string& name) {
+  Caches& s = State();
+  if (auto it = s.clips.find(name); it != s.clips.end()) return it->second;
+  std::string path = ClipFile(name);
+  if (path.empty()) throw ContentError(PathOf("audio/" + name + ".ogg"), "", "a sound file");
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->path = path;
+  clip->length = SoundFileLength(path);
+  s.clips.emplace(name, clip);
+  return clip;
+}
+
+bool Assets::HasFont(const std::string& name) {
+  return State().fonts.count(name) ||
+         std::filesystem::is_regular_file(PathOf("fonts/" + name + ".ttf"));
+}
+
+std::shared_ptr<Font> Assets::GetFont(const std::string& name) {
+  Caches& s = State();
+  if (auto it = s.fonts.find(name); it != s.fonts.end()) return it->second;
+  std::string path = PathOf("fonts/" + name + ".ttf");
+  if (!std::filesystem::is_regular_file(path)) throw ContentError(path, "", "a font file");
+  auto font = std::make_shared<Font>();
+  font->name = name;
+  font->path = path;
+  s.fonts.emplace(name, font);
+  return font;
+}
+
+std::shared_ptr<Font> Assets::DefaultFont() {
+  return GetFont("DejaVuSans");
+}
+
+void Assets::ClearCache() {
+  Caches& s = State();
+  s.manifestRead = false;
+  s.manifest = nullptr;
+  s.sprites.clear();
+  s.textures.clear();
+  s.clips.clear();
+  s.fonts.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "platform/data/assets.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/data/load_context.hpp"
+#include "platform/data/temp_assets.hpp"
+
+namespace engine {
+namespace {
+
+using testing::TempAssets;
+
+class AssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    assets.Write("art/sheet.png", TempAssets::Png(64, 32));
+    assets.Write("art/plain.png", TempAssets::Png(10, 20));
+    assets.Write("art/broken.png", "not an image");
+    assets.Write("art/sprites.json", R"({
+      // Two sprites cut from one sheet share its texture.
+      "sprites": {
+        "left":  {"file": "sheet.png", "rect": [0, 0, 32, 32], "pivot": [0.5, 0.0], "ppu": 100,
+                  "border": [1, 2, 3, 4], "group": "extra keys are ignored"},
+        "right": {"file": "sheet.png", "rect": [32, 0, 32, 32]},
+        "plain": {"file": "plain.png"},
+        "broken": {"file": "broken.png"},
+        "nofile": {"ppu": 100},
+        "badpivot": {"file": "plain.png", "pivot": [0.5]}
+      }
+    })");
+  }
+  TempAssets assets;
+};
+
+TEST_F(AssetsTest, SpritesComeFromTheManifestWithDefaultsAndSharedTextures) {
+  Sprite left = Assets::GetSprite("left");
+  EXPECT_EQ(left.name, "left");
+  EXPECT_EQ(left.rect, (Rect{0, 0, 32, 32}));
+  EXPECT_EQ(left.pivot, (Vec2{0.5f, 0.f}));
+  EXPECT_EQ(left.pixelsPerUnit, 100);
+  EXPECT_EQ(left.border[0], 1);
+  EXPECT_EQ(left.border[3], 4);
+
+  Sprite plain = Assets::GetSprite("plain");
+  EXPECT_EQ(plain.rect, (Rect{0, 0, 10, 20})) << "the rect defaults to the whole texture";
+  EXPECT_EQ(plain.pivot, (Vec2{0.5f, 0.5f}));
+  EXPECT_EQ(plain.pixelsPerUnit, 200);
+
+  EXPECT_EQ(Assets::GetSprite("right").texture, left.texture) << "one texture per file";
+  EXPECT_NE(plain.texture, left.texture);
+  EXPECT_EQ(Assets::GetTexture("art/sheet.png"), left.texture);
+}
+
+TEST_F(AssetsTest, BadSpritesNameTheManifestEntry) {
+  struct Case {
+    const char* sprite;
+    const char* path;
+    const char* expected;
+  } cases[] = {
+      {"missing", "/sprites/missing", "a sprite named \"missing\""},
+      {"broken", "/sprites/broken/file", "a readable image"},
+      {"nofile", "/sprites/nofile/file", "an image file name"},
+      {"badpivot", "/sprites/badpivot/pivot", "[x, y]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    try {
+      Assets::GetSprite(c.sprite);
+      ADD_FAILURE() << "no error";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), assets.Path("art/sprites.json"));
+      EXPECT_EQ(e.jsonPath(), c.path);
+      EXPECT_NE(e.expected().find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(AssetsTest, ClipLengthComesFromTheHeaders) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string bytes;
+    float length;
+  } cases[] = {
+      {"ogg", "audio/ogg.ogg", TempAssets::Ogg(22050, {4410, 55125}), 2.5f},
+      // A last page on which no packet ends says nothing; the one before it counts.
+      {"ogg_tail", "audio/ogg_tail.ogg", TempAssets::Ogg(44100, {44100, ~0ull}), 1.f},
+      {"wav", "audio/wav.wav", TempAssets::Wav(8000, 2, 16, 16000), 0.5f},
+      {"junk", "audio/junk.ogg", "not a sound", 0.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    assets.Write(c.file, c.bytes);
+    auto clip = Assets::GetClip(c.name);
+    EXPECT_EQ(clip->name, c.name);
+    EXPECT_EQ(clip->path, assets.Path(c.file));
+    EXPECT_FLOAT_EQ(clip->length, c.length);
+    EXPECT_EQ(Assets::GetClip(c.name), clip) << "cached";
+  }
+}
+
+TEST_F(AssetsTest, FontsAndMissingFiles) {
+  assets.Write("fonts/DejaVuSans.ttf", "font bytes");
+  EXPECT_EQ(Assets::DefaultFont()->path, assets.Path("fonts/DejaVuSans.ttf"));
+  EXPECT_EQ(Assets::DefaultFont(), Assets::GetFont("DejaVuSans"));
+  EXPECT_FALSE(Assets::HasFont("Other"));
+  EXPECT_FALSE(Assets::HasClip("nothing"));
+  EXPECT_THROW(Assets::GetFont("Other"), ContentError);
+  EXPECT_THROW(Assets::GetClip("nothing"), ContentError);
+  EXPECT_THROW(Assets::GetTexture("art/none.png"), ContentError);
+}
+
+}  // namespace
+}  // namespace engine
