@@ -6,6 +6,7 @@ namespace engine {
 
 ENGINE_REGISTER(Canvas) {
   f.Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("worldSpace", &Canvas::worldSpace)
       .Show("referenceResolution",
             [](const Canvas&) {
               return nlohmann::json{Canvas::kReferenceSize.x, Canvas::kReferenceSize.y};

@@ -9,10 +9,14 @@ namespace engine {
 // Canvases draw in `sortingOrder`, then in hierarchy order. To keep world positions meaningful,
 // the canvas object follows the main camera with a scale of 0.01 (100 reference pixels per
 // world unit), so a UI object's world position is camera.xy + canvasPixels * 0.01.
+// A world-space canvas instead stays where its object is and moves with it (a patience bar
+// over a customer); its pixels are its object's local units, so give it a scale of 0.01.
+// World-space canvases draw before the screen-space ones.
 class Canvas : public Component {
   ENGINE_COMPONENT(Canvas)
  public:
   int sortingOrder = 0;
+  bool worldSpace = false;
 
   static constexpr Vec2 kReferenceSize{960, 640};
   static constexpr float kPixelsPerUnit = 100;

@@ -56,19 +56,38 @@ bool IsOutermostCanvas(const GameObject* o) {
 }
 
 struct CanvasEntry {
+  bool screenSpace;
   int order;
   GameObject* object;
 };
+
+bool IsWorldSpace(const GameObject* canvasObject) {
+  auto* c = canvasObject->GetComponent<Canvas>();
+  return c && c->worldSpace;
+}
+
+// A world-space canvas's pixels to screen-space canvas pixels, through the main camera.
+Affine2D WorldCanvasToScreenCanvas(const GameObject* canvasObject) {
+  Camera* cam = Camera::main();
+  Vec3 eye = cam ? cam->gameObject()->position() : Vec3{};
+  float k = cam && cam->orthographicSize > 0
+                ? Canvas::kReferenceSize.y * 0.5f / cam->orthographicSize
+                : Canvas::kPixelsPerUnit;
+  Affine2D view{k, 0, 0, k, -eye.x * k, -eye.y * k, 0, 1};
+  return view * canvasObject->LocalToWorld();
+}
 
 void Canvases(World& world, std::vector<CanvasEntry>& out) {
   out.clear();
   for (GameObject* o : world.ActiveObjects()) {
     if (!IsOutermostCanvas(o)) continue;
     auto* c = o->GetComponent<Canvas>();
-    if (c && c->enabled()) out.push_back({c->sortingOrder, o});
+    if (c && c->enabled()) out.push_back({!c->worldSpace, c->sortingOrder, o});
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const CanvasEntry& a, const CanvasEntry& b) { return a.order < b.order; });
+  std::stable_sort(out.begin(), out.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+    if (a.screenSpace != b.screenSpace) return !a.screenSpace;
+    return a.order < b.order;
+  });
 }
 
 }  // namespace
@@ -85,6 +104,7 @@ bool UI::ToCanvas(GameObject* object, Affine2D& out) {
   GameObject* canvas = CanvasOf(object);
   if (!canvas) return false;
   for (GameObject* o = object; o != canvas; o = o->parent()) out = LocalTransform(o) * out;
+  if (IsWorldSpace(canvas)) out = WorldCanvasToScreenCanvas(canvas) * out;
   return true;
 }
 
@@ -115,6 +135,12 @@ Vec3 UI::WorldCenter(GameObject* object) {
   Affine2D m;
   if (!ToCanvas(object, m)) return object->position();
   Rect r = LocalRect(object);
+  GameObject* canvas = CanvasOf(object);
+  if (IsWorldSpace(canvas)) {
+    Affine2D chain;
+    for (GameObject* o = object; o != canvas; o = o->parent()) chain = LocalTransform(o) * chain;
+    return canvas->LocalToWorld().Apply(chain.Apply({r.x + r.w * 0.5f, r.y + r.h * 0.5f, 0}));
+  }
   Vec3 centre = m.Apply({r.x + r.w * 0.5f, r.y + r.h * 0.5f, 0});
   Camera* cam = Camera::main();
   Vec3 eye = cam ? cam->gameObject()->position() : Vec3{};
@@ -138,7 +164,9 @@ void UI::Collect(World& world, std::vector<Item>& out, std::vector<Button*>* but
   if (buttons) buttons->clear();
   static thread_local std::vector<CanvasEntry> canvases;
   Canvases(world, canvases);
-  for (auto& c : canvases) Walk(c.object, Affine2D{}, out, buttons, pressVisual);
+  for (auto& c : canvases)
+    Walk(c.object, c.screenSpace ? Affine2D{} : WorldCanvasToScreenCanvas(c.object), out, buttons,
+         pressVisual);
 }
 
 Graphic* UI::Raycast(const std::vector<Item>& items, Vec2 screen) {
@@ -164,7 +192,7 @@ void UI::FollowCamera(World& world) {
   Vec3 eye = cam->gameObject()->position();
   constexpr float k = 1 / Canvas::kPixelsPerUnit;
   for (GameObject* o : world.ActiveObjects()) {
-    if (!IsOutermostCanvas(o)) continue;
+    if (!IsOutermostCanvas(o) || IsWorldSpace(o)) continue;
     Vec3 p = o->position();
     if (p.x != eye.x || p.y != eye.y) o->SetPosition({eye.x, eye.y, p.z});
     Vec3 want{k, k, 1};

@@ -45,6 +45,34 @@ TEST_F(UITest, ScreenRectAndWorldCentreFollowTheHierarchy) {
   EXPECT_NEAR(p.y, 6.9f, 1e-4);
 }
 
+// A world-space canvas rides on its object (a bar over a moving customer), not on the camera,
+// and its graphics still hit-test and draw through the camera.
+TEST_F(UITest, WorldSpaceCanvasStaysWithItsObject) {
+  cameraObject->SetLocalPosition({1, 0, -10});
+  GameObject* customer = world.CreateObject("Customer");
+  customer->SetLocalPosition({2, 1, 0});
+  GameObject* bar = world.CreateObject("Bar", customer);
+  bar->SetLocalScale({0.01f, 0.01f, 1});
+  bar->AddComponent<Canvas>()->worldSpace = true;
+  GameObject* fill = world.CreateObject("Fill", bar);
+  fill->SetLocalPosition({0, 50, 0});
+  fill->AddComponent<UIRect>()->size = {100, 20};
+  fill->AddComponent<Image>()->raycastTarget = true;
+  world.Step(1.0 / 60);
+  EXPECT_EQ(bar->position(), (Vec3{2, 1, 0})) << "not moved onto the camera";
+  Vec3 w = UI::WorldCenter(fill);
+  EXPECT_NEAR(w.x, 2, 1e-4);
+  EXPECT_NEAR(w.y, 1.5f, 1e-4);
+  // World (2, 1.5) with the camera at x = 1 is screen (480 + 100, 320 + 150).
+  Rect r = UI::ScreenRect(fill);
+  EXPECT_NEAR(r.x + r.w / 2, 580, 1e-2);
+  EXPECT_NEAR(r.y + r.h / 2, 470, 1e-2);
+  EXPECT_NEAR(r.w, 100, 1e-2);
+  customer->SetLocalPosition({-1, 0, 0});
+  world.Step(1.0 / 60);
+  EXPECT_NEAR(UI::WorldCenter(fill).x, -1, 1e-4);
+}
+
 TEST_F(UITest, RegisteredFieldsShowInDumps) {
   Text* t = AddUI("Label", {0, 0}, {100, 30})->AddComponent<Text>();
   t->text = "Coins: 20";
