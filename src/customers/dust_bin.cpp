@@ -1,0 +1,37 @@
+#include "customers/dust_bin.hpp"
+
+#include "kitchen/items/kitchen_items.hpp"
+#include "kitchen/items/product_details.hpp"
+#include "level/main_script.hpp"
+#include "level/progress/saved_progress.hpp"
+#include "platform/core/world.hpp"
+#include "platform/data/reflect.hpp"
+#include "platform/physics/collider_2d.hpp"
+#include "platform/sys/log.hpp"
+#include "platform/time/tweens.hpp"
+
+namespace coalside {
+
+ENGINE_REGISTER(DustBin) {
+  f.Field("dustBinSource", &DustBin::dustBinSource).Field("dustBinSound", &DustBin::dustBinSound);
+}
+
+void DustBin::OnTriggerEnter2D(engine::Collider2D* other) {
+  engine::GameObject* item = other ? other->gameObject() : nullptr;
+  if (!item || (item->tag != tags::kOverCooked && item->tag != tags::kCooked)) return;
+  engine::Log::Info("..The Item is Going inside the dustbin..");
+  if (dustBinSource) dustBinSource->PlayOneShot(dustBinSound);
+  // Untagged at once, so that it is charged only once while it is still inside.
+  item->tag = tags::kUntagged;
+  const int price = item->GetComponent<ProductDetails>()->ProductPrice;
+  MainScript& m = *MainScript::instance;
+  m.SetCoinsCounter(m.CoinsCounter() - price);
+  SavedProgress::Set(keys::kCoins, SavedProgress::Get(keys::kCoins) - price);
+  engine::Ref<engine::GameObject> target(item);
+  engine::Tweens::Jump(target, gameObject()->position(), 1.0f, 1, 1.0f);
+  engine::Tweens::Scale(target, 0.0f, 1.0f).OnComplete([target] {
+    if (target) engine::Destroy(target.get());
+  });
+}
+
+}  // namespace coalside

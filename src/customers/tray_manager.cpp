@@ -1,0 +1,89 @@
+#include "customers/tray_manager.hpp"
+
+#include <algorithm>
+#include <functional>
+
+#include "customers/character_controller.hpp"
+#include "frontend/sound_manager.hpp"
+#include "kitchen/items/kitchen_items.hpp"
+#include "platform/data/reflect.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/sprite_renderer.hpp"
+
+namespace coalside {
+
+ENGINE_REGISTER(TrayManager) {
+  using T = TrayManager;
+  f.Field("arrayOfOrderType", &T::arrayOfOrderType)
+      .State("activeObject", &T::activeObject)
+      .State("currentCharacterPopUp", &T::currentCharacterPopUp)
+      .State("arrayOfPopUpOrderList", &T::arrayOfPopUpOrderList)
+      .State("isTrayDone", &T::isTrayDone)
+      .State("originalPosition", &T::originalPosition)
+      .State("juiceGlassObject", &T::juiceGlassObject)
+      .Method("ActiveTickOnServedThing", &T::ActiveTickOnServedThing);
+}
+
+void TrayManager::Start() {
+  myCamera = engine::Camera::main();
+  originalPosition = gameObject()->position();
+  myAnimator = GetComponent<engine::Animator>();
+}
+
+void TrayManager::ActiveTickOnServedThing(const std::string& name) {
+  engine::GameObject* line = currentCharacterPopUp ? currentCharacterPopUp->Find(name) : nullptr;
+  if (!line) return;
+  if (line->childCount() > 0) line->GetChild(0)->SetActive(true);
+  auto it = std::find(arrayOfPopUpOrderList.begin(), arrayOfPopUpOrderList.end(), name);
+  if (it == arrayOfPopUpOrderList.end()) return;
+  arrayOfPopUpOrderList.erase(it);
+  if (arrayOfPopUpOrderList.empty()) StartCoroutine(turnOffTheLid());
+}
+
+engine::Routine TrayManager::turnOffTheLid() {
+  // Entry, pop-up, customer.
+  engine::GameObject* customer = currentCharacterPopUp->parent()->parent();
+  customer->GetComponent<CharacterController>()->isCustomerServed = true;
+  if (myAnimator) myAnimator->Play("TrayAnimation_Closing");
+  activeObject->SetActive(false);
+  co_await engine::Wait(1.0);
+  isTrayDone = true;
+  gameObject()->tag = tags::kUntagged;
+}
+
+engine::Vec3 TrayManager::PointerWorld() const {
+  engine::Vec2 p = engine::Input::PointerPosition();
+  return myCamera->ScreenToWorldPoint({p.x, p.y, 0});
+}
+
+void TrayManager::SetLayerOfShownSprites(const char* layer) {
+  std::function<void(engine::GameObject*)> visit = [&](engine::GameObject* o) {
+    if (!o->activeSelf()) return;
+    for (auto* r : o->GetComponents<engine::SpriteRenderer>()) r->sortingLayerName = layer;
+    for (auto& child : o->children()) visit(child.get());
+  };
+  visit(gameObject());
+}
+
+void TrayManager::OnMouseDown() {
+  if (!isTrayDone) return;
+  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  SetLayerOfShownSprites(layers::kDraggableItem);
+  offset = gameObject()->position() - PointerWorld();
+}
+
+void TrayManager::OnMouseDrag() {
+  if (!isTrayDone) return;
+  engine::Vec2 p = engine::Input::PointerPosition();
+  curScreenPoint = {p.x, p.y, 0};
+  curPosition = myCamera->ScreenToWorldPoint(curScreenPoint) + offset;
+  gameObject()->SetPosition(curPosition);
+}
+
+void TrayManager::OnMouseUp() {
+  if (!isTrayDone) return;
+  SetLayerOfShownSprites(layers::kTableAndItem);
+  gameObject()->SetPosition(originalPosition);
+}
+
+}  // namespace coalside

@@ -1,0 +1,37 @@
+#include "frontend/sound_manager.hpp"
+
+#include "platform/data/reflect.hpp"
+
+namespace coalside {
+
+ENGINE_REGISTER(SoundManager) {
+  f.Field("effectSource", &SoundManager::effectSource)
+      .Field("loopSource", &SoundManager::loopSource)
+      .Field("buttonClick", &SoundManager::buttonClick)
+      .Field("hitPSEffect", &SoundManager::hitPSEffect)
+      .Field("popUpSound", &SoundManager::popUpSound)
+      .Field("microwaveOvenSound", &SoundManager::microwaveOvenSound)
+      .Field("juicerSound", &SoundManager::juicerSound)
+      .Field("arrayOfCheerUps", &SoundManager::arrayOfCheerUps)
+      .Field("LetsPlay", &SoundManager::LetsPlay)
+      .Field("LetsGetCreative", &SoundManager::LetsGetCreative)
+      .Method("StopLoop", &SoundManager::StopLoop);
+}
+
+void SoundManager::Awake() { instance = this; }
+
+void SoundManager::PlayEffect(const Clip& x) {
+  if (x) effectSource->PlayOneShot(x, 1.0f);
+}
+
+void SoundManager::PlayLoop(const Clip& x) {
+  loopSource->SetClip(x);
+  loopSource->Play();
+}
+
+void SoundManager::StopLoop() {
+  loopSource->Stop();
+  loopSource->SetClip(nullptr);
+}
+
+}  // namespace coalside

@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/behaviour.hpp"
+
+namespace coalside {
+
+// The gameplay scene's shared effects: one source for overlapping one-shots, one for a loop.
+class SoundManager : public engine::Behaviour {
+  ENGINE_COMPONENT(SoundManager)
+ public:
+  using Clip = std::shared_ptr<engine::AudioClip>;
+  static inline engine::Ref<SoundManager> instance;
+
+  engine::Ref<engine::AudioSource> effectSource;
+  engine::Ref<engine::AudioSource> loopSource;
+  Clip buttonClick;
+  Clip hitPSEffect;
+  Clip popUpSound;
+  Clip microwaveOvenSound;
+  Clip juicerSound;
+  std::vector<Clip> arrayOfCheerUps;
+  Clip LetsPlay;
+  Clip LetsGetCreative;
+
+  void Awake() override;
+  void PlayEffect(const Clip& x);
+  void PlayLoop(const Clip& x);
+  void StopLoop();
+};
+
+}  // namespace coalside

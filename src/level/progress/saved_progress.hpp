@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace coalside {
+
+// Every saved key with its default on read. Flags count as set only at exactly 1, except
+// "SoundStatus" and "IsWeRated", which count when non-zero.
+struct SavedKey {
+  const char* name;
+  int32_t defaultValue;
+};
+
+namespace keys {
+inline constexpr SavedKey kCoins{"Coins", 0};
+inline constexpr SavedKey kIsBurnerPurchased{"isBurnerPurchased", 0};
+inline constexpr SavedKey kIsFryerPurchased{"isFryerPurchased", 0};
+inline constexpr SavedKey kIsJuicerPurchased{"isJuicerPurchased", 0};
+inline constexpr SavedKey k3CustomerMorePower{"3CustomerMorePower", 0};
+inline constexpr SavedKey kTimeBoostPower{"TimeBoostPower", 0};
+inline constexpr SavedKey kRemoveTimeBarPower{"RemoveTimeBarPower", 0};
+inline constexpr SavedKey kUnlockAllLevels{"unlockAllLevels", 0};
+inline constexpr SavedKey kSoundStatus{"SoundStatus", 1};
+inline constexpr SavedKey kIsWeRated{"IsWeRated", 0};
+// Composite keys: the prefix followed by the level number.
+inline constexpr const char* kPreviousCashLevelPrefix = "PreviousCashLevel";
+}  // namespace keys
+
+// Reads and writes of the saved integers, through the engine's store.
+class SavedProgress {
+ public:
+  static int32_t Get(const SavedKey& key);
+  static int32_t Get(std::string_view key, int32_t defaultValue);
+  static void Set(const SavedKey& key, int32_t value);
+  static void Set(std::string_view key, int32_t value);
+  static bool IsSet(const SavedKey& key) { return Get(key) == 1; }
+  // "prefix" + decimal level number, no separator.
+  static std::string Composite(std::string_view prefix, int level);
+  static std::string PreviousCashKey(int level) {
+    return Composite(keys::kPreviousCashLevelPrefix, level);
+  }
+};
+
+}  // namespace coalside

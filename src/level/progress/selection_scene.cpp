@@ -1,0 +1,42 @@
+#include "level/progress/selection_scene.hpp"
+
+#include "level/progress/saved_progress.hpp"
+#include "platform/data/reflect.hpp"
+#include "platform/time/tweens.hpp"
+
+namespace coalside {
+
+ENGINE_REGISTER(SelectionScene) {
+  f.Field("nextButton", &SelectionScene::nextButton)
+      .Field("backButton", &SelectionScene::backButton)
+      .Field("coinsText", &SelectionScene::coinsText)
+      .Method("NextButton", &SelectionScene::NextButton)
+      .Method("BackButton", &SelectionScene::BackButton);
+}
+
+void SelectionScene::ResetRecord() {
+  numberOfCharacterApears = selectedLevelNumber = selectedTimeForThisLevel = 0;
+  TargetCoinsForThisLevel = 0;
+  isBBQOn = isSteakOn = isSausageOn = false;
+  isAppleJuiceOn = isOrangeJuiceOn = isStrawberryJuiceOn = false;
+  isPapperFriesOn = isSaltyFriesOn = isSpicyFriesOn = false;
+}
+
+void SelectionScene::Start() {
+  myCamera = engine::Camera::main();
+  myCamera->aspect = 1.5f;
+}
+
+void SelectionScene::Update() {
+  coinsText->text = "Coins: " + std::to_string(SavedProgress::Get(keys::kCoins));
+}
+
+void SelectionScene::NextButton() {
+  engine::Tweens::MoveY(engine::Ref<engine::GameObject>(myCamera->gameObject()), 6.4f, 1.0f);
+}
+
+void SelectionScene::BackButton() {
+  engine::Tweens::MoveY(engine::Ref<engine::GameObject>(myCamera->gameObject()), 0.0f, 1.0f);
+}
+
+}  // namespace coalside

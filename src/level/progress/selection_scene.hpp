@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/core/behaviour.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/text.hpp"
+
+namespace coalside {
+
+// The level selection screen's controller. Its static fields are the level settings record:
+// written whole by a level button, read by the gameplay scene, never saved.
+class SelectionScene : public engine::Behaviour {
+  ENGINE_COMPONENT(SelectionScene)
+ public:
+  static inline int32_t numberOfCharacterApears = 0;
+  static inline int32_t selectedLevelNumber = 0;
+  static inline int32_t selectedTimeForThisLevel = 0;
+  static inline int32_t TargetCoinsForThisLevel = 0;
+  static inline bool isBBQOn = false;
+  static inline bool isSteakOn = false;
+  static inline bool isSausageOn = false;
+  static inline bool isAppleJuiceOn = false;
+  static inline bool isOrangeJuiceOn = false;
+  static inline bool isStrawberryJuiceOn = false;
+  static inline bool isPapperFriesOn = false;
+  static inline bool isSaltyFriesOn = false;
+  static inline bool isSpicyFriesOn = false;
+
+  // Back to the values of a fresh process (tests start from here).
+  static void ResetRecord();
+
+  engine::Ref<engine::GameObject> nextButton;
+  engine::Ref<engine::GameObject> backButton;
+  engine::Ref<engine::Text> coinsText;
+
+  void Start() override;
+  void Update() override;
+  void NextButton();
+  void BackButton();
+
+ private:
+  engine::Ref<engine::Camera> myCamera;
+};
+
+}  // namespace coalside

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/core/behaviour.hpp"
+
+namespace coalside {
+
+// The handlers of the gameplay pages' buttons.
+class UI_Functions : public engine::Behaviour {
+  ENGINE_COMPONENT(UI_Functions)
+ public:
+  void PlayTheGame();
+  void GoToSelectionScene();
+  void TryAgainYes();
+  void TryAgainNo();
+
+ private:
+  engine::Routine FadeAndLoadSelection();
+};
+
+}  // namespace coalside
