@@ -1,0 +1,28 @@
+#include "platform/fx/particle_service.hpp"
+
+#include "platform/fx/particle_system.hpp"
+#include "platform/render/render_service.hpp"
+#include "platform/time/time.hpp"
+
+namespace engine {
+
+[[maybe_unused]] static const bool registered =
+    (World::RegisterService<ParticleService>(ParticleService::kOrder), true);
+
+void ParticleService::OnPhase(Phase phase, World& world) {
+  if (phase != Phase::Late) return;
+  RenderService& render = world.Get<RenderService>();
+  float dt = Time::deltaTime();
+  // Simulation runs no game code, so the active list stays as it is during the pass.
+  for (GameObject* o : world.ActiveObjects()) {
+    if (!(o->componentKinds() & kParticleSystem)) continue;
+    for (auto& c : o->components()) {
+      if (!(c->kinds() & kParticleSystem) || !c->enabled()) continue;
+      auto* ps = static_cast<ParticleSystem*>(c.get());
+      ps->Simulate(dt);
+      ps->Draw(render);
+    }
+  }
+}
+
+}  // namespace engine
