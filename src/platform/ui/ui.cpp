@@ -171,7 +171,9 @@ void UI::Collect(World& world, std::vector<Item>& out, std::vector<Button*>* but
 
 Graphic* UI::Raycast(const std::vector<Item>& items, Vec2 screen) {
   for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (it->graphic->raycastTarget && Hits(*it, screen)) return it->graphic;
+    // A fully transparent graphic (a dimming overlay while nothing is up) catches nothing.
+    if (it->graphic->raycastTarget && it->graphic->DrawColor().a > 0 && Hits(*it, screen))
+      return it->graphic;
   return nullptr;
 }
 

@@ -43,7 +43,7 @@ class UI {
   // buttons' subtrees are shrunk as drawn. Buttons met on the way go to `buttons` if given.
   static void Collect(World& world, std::vector<Item>& out, std::vector<Button*>* buttons,
                       bool pressVisual);
-  // The top-most item under the point that catches the pointer, or null.
+  // The top-most visible item under the point that catches the pointer, or null.
   static Graphic* Raycast(const std::vector<Item>& items, Vec2 screen);
   // The button a press on this graphic goes to: on its object or the nearest one above it
   // inside the canvas. Null when none.
