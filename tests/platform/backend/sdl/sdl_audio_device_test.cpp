@@ -3,6 +3,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +50,8 @@ class SdlAudioDeviceTest : public ::testing::Test {
     ASSERT_NE(device, nullptr) << "the dummy output should always open";
     clip = std::make_shared<AudioClip>();
     clip->name = "tick";
-    clip->path = WriteSilence("coalside_tick.wav");
+    // One file per process: ctest runs the cases of this suite side by side.
+    clip->path = WriteSilence("coalside_tick_" + std::to_string(getpid()) + ".wav");
     music = std::make_shared<AudioClip>();
     music->name = "music_loop";
     music->path = clip->path;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -250,7 +251,8 @@ TEST_F(SdlRenderDeviceTest, ScreenshotIsThePictureAsPng) {
   DrawList list;
   list.clearColor = {1, 1, 0, 1};
   device->Draw(list);
-  auto path = std::filesystem::temp_directory_path() / "coalside_sdl_shot.png";
+  auto path = std::filesystem::temp_directory_path() /
+              ("coalside_sdl_shot_" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(device->SaveScreenshot(path.string()));
   SDL_Surface* s = IMG_Load(path.string().c_str());
   ASSERT_NE(s, nullptr);
