@@ -128,7 +128,7 @@ def order_popup():
                 children.append(node("Gap%d" % k))
         children.append(node("DishIcon", [-0.49, 0.07], [sprite(dish, layer, 22)], scale=0.95))
         entries.append(node("Order%d" % i, None, None, children, active=False))
-    return node("OrderPopup", [0.95, 2.02], [
+    return node("OrderPopup", [0.74, 2.02], [
         sprite("order_bubble", layer, 20),
         {"type": "Animator", "controller": "animations/order_popup", "enabled": False},
     ], entries, scale=0)
@@ -159,7 +159,7 @@ def customer(index, figure):
     ], [
         node("Bones", None, [sprite(figure + "_idle", layer, 0)]),
         {"name": "OrderPopup", "prefab": "customers/order_popup"},
-        node("PatienceBar", [0.95, 1.36], [{"type": "Canvas", "worldSpace": True}], [
+        node("PatienceBar", [0.74, 1.36], [{"type": "Canvas", "worldSpace": True}], [
             node("Frame", None, [{"type": "UIRect", "size": [108, 22]},
                                  {"type": "Image", "sprite": "patience_bar_frame", "imageType": "Sliced"}]),
             node("Fill", None, [{"type": "UIRect", "size": [97, 11]},
