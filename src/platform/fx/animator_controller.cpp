@@ -24,14 +24,14 @@ class ControllerFileContext : public LoadContext {
  public:
   explicit ControllerFileContext(std::string label) : label_(std::move(label)) {}
   [[noreturn]] void Fail(const std::string& jsonPath, const std::string& expected) override {
-    throw ContentError(label_, jsonPath, expected);
+    Raise(jsonPath, expected);
   }
   void DeferObject(const std::string&, const std::string& jsonPath,
                    std::function<bool(GameObject*)>, std::string) override {
     Fail(jsonPath, "no object reference in an animator controller");
   }
   GameObject* Template(const std::string&, const std::string& jsonPath) override {
-    Fail(jsonPath, "no template in an animator controller");
+    Raise(jsonPath, "no template in an animator controller");
   }
   Sprite LoadSprite(const std::string& name, const std::string& jsonPath) override {
     if (!Assets::HasSprite(name))
@@ -39,13 +39,17 @@ class ControllerFileContext : public LoadContext {
     return Assets::GetSprite(name);
   }
   std::shared_ptr<AudioClip> LoadClip(const std::string&, const std::string& jsonPath) override {
-    Fail(jsonPath, "no sound in an animator controller");
+    Raise(jsonPath, "no sound in an animator controller");
   }
   std::shared_ptr<Font> LoadFont(const std::string&, const std::string& jsonPath) override {
-    Fail(jsonPath, "no font in an animator controller");
+    Raise(jsonPath, "no font in an animator controller");
   }
 
  private:
+  // Not virtual, so that every compiler knows the callers end here.
+  [[noreturn]] void Raise(const std::string& jsonPath, const std::string& expected) const {
+    throw ContentError(label_, jsonPath, expected);
+  }
   std::string label_;
 };
 
@@ -81,6 +85,8 @@ AnimatedProperty ReadProperty(const nlohmann::json& j, LoadContext& ctx, const s
     expected += std::string(i ? ", \"" : " \"") + kPropertyNames[i] + "\"";
   }
   ctx.Fail(path, expected);
+  // Fail throws; some builds do not see that through the virtual call.
+  throw ContentError("", path, expected);
 }
 
 AnimationValue ReadValue(AnimatedProperty property, const nlohmann::json& j, LoadContext& ctx,
