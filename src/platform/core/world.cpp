@@ -150,21 +150,15 @@ void World::RemapTree(const GameObject* src, GameObject* dst, const CloneMap& ma
 }
 
 GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
-  if (!original) throw NullReference("instantiate of a null template");
-  CloneMap map;
-  std::unique_ptr<GameObject> copy(CloneTree(original, map));
-  RemapTree(original, copy.get(), map);
-  GameObject* raw = copy.get();
-  if (parent)
-    parent->AdoptChild(std::move(copy), SIZE_MAX);
-  else
-    active_->AddRoot(std::move(copy));
-  MarkHierarchyChanged();
-  RefreshActivation(raw);
-  return raw;
+  return InstantiateAt(original, parent, nullptr);
 }
 
 GameObject* World::Instantiate(const GameObject* original, Vec3 position, GameObject* parent) {
+  return InstantiateAt(original, parent, &position);
+}
+
+GameObject* World::InstantiateAt(const GameObject* original, GameObject* parent,
+                                 const Vec3* position) {
   if (!original) throw NullReference("instantiate of a null template");
   CloneMap map;
   std::unique_ptr<GameObject> copy(CloneTree(original, map));
@@ -174,7 +168,8 @@ GameObject* World::Instantiate(const GameObject* original, Vec3 position, GameOb
     parent->AdoptChild(std::move(copy), SIZE_MAX);
   else
     active_->AddRoot(std::move(copy));
-  raw->SetPosition(position);
+  // Placed before it wakes, so that its created handlers see where it stands.
+  if (position) raw->SetPosition(*position);
   MarkHierarchyChanged();
   RefreshActivation(raw);
   return raw;

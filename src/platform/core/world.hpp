@@ -139,6 +139,7 @@ class World {
   void DestroyComponentNow(Component* c);
   void NotifyDestroyed(GameObject* o);
   void DestroyScene(std::unique_ptr<Scene> scene);
+  GameObject* InstantiateAt(const GameObject* original, GameObject* parent, const Vec3* position);
   GameObject* CloneTree(const GameObject* src, CloneMap& map);
   void RemapTree(const GameObject* src, GameObject* dst, const CloneMap& map);
 
