@@ -1,4 +1,5 @@
 #include "platform/net/http.hpp"
+#include "platform/net/texture_download.hpp"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -122,6 +123,12 @@ class HttpTest : public ::testing::Test {
     server_.Get("/image", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(ImageBytes(), "image/png");
     });
+    // A real picture header: a 3 x 2 PNG.
+    server_.Get("/png", [](const httplib::Request&, httplib::Response& res) {
+      std::string png = "\x89PNG\r\n\x1a\n";
+      png += std::string("\0\0\0\x0dIHDR\0\0\0\x03\0\0\0\x02\x08\x06\0\0\0", 21);
+      res.set_content(png, "image/png");
+    });
     server_.Get("/empty",
                 [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
     server_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
@@ -230,6 +237,30 @@ TEST_F(HttpTest, DeliversBodiesByteForByte) {
     EXPECT_EQ(out.response.body, c.body);
   }
   EXPECT_EQ(Http::InFlight(), 0u);
+}
+
+// A picture becomes a texture only when it downloaded and decoded.
+TEST_F(HttpTest, TextureDownloadGivesATextureOnlyForAPicture) {
+  struct Case {
+    const char* path;
+    bool texture;
+  };
+  const Case cases[] = {{"/png", true}, {"/text", false}, {"/status/404", false}};
+  for (const Case& c : cases) {
+    bool done = false;
+    std::shared_ptr<Texture> got;
+    TextureDownload::Get(Url(c.path), [&](const HttpResponse&, std::shared_ptr<Texture> t) {
+      done = true;
+      got = std::move(t);
+    });
+    PumpUntil([&] { return done; });
+    ASSERT_TRUE(done) << c.path;
+    EXPECT_EQ(got != nullptr, c.texture) << c.path;
+    if (got) {
+      EXPECT_EQ(got->width, 3);
+      EXPECT_EQ(got->height, 2);
+    }
+  }
 }
 
 TEST_F(HttpTest, ErrorStatusIsHttpErrorWithoutBodyAndIsLogged) {

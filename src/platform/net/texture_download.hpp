@@ -1,0 +1,20 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/net/http.hpp"
+#include "platform/render/texture.hpp"
+
+namespace engine {
+
+// A picture fetched over HTTP and made into a texture on the main thread. The texture is
+// null unless the download succeeded and the bytes decoded as a picture, so a failed
+// download never counts as one.
+class TextureDownload {
+ public:
+  using Callback = std::function<void(const HttpResponse&, std::shared_ptr<Texture>)>;
+  static int Get(const std::string& url, Callback callback);
+};
+
+}  // namespace engine

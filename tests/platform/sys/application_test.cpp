@@ -1,0 +1,59 @@
+#include "platform/sys/application.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::vector<std::string>& Opened() {
+  static std::vector<std::string> opened;
+  return opened;
+}
+
+// Links handed to the desktop come from a server; only web and store links may pass, and they
+// go to the opener as one argument, never through a shell.
+TEST(Application, OpensOnlyWebAndStoreLinks) {
+  Application::SetOpener([](const std::string& url) {
+    Opened().push_back(url);
+    return true;
+  });
+  struct Case {
+    const char* url;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"https://example.org/app?id=1", true},
+      {"http://example.org", true},
+      {"HTTPS://EXAMPLE.ORG", true},
+      {"market://details?id=com.coalside.counter", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.org", false},
+      {"https://", false},
+      {"https://example.org/ $(reboot)", false},
+      {"https://example.org/\nsecond", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    Opened().clear();
+    EXPECT_EQ(Application::OpenURL(c.url), c.opened) << c.url;
+    EXPECT_EQ(Opened().size(), c.opened ? 1u : 0u) << c.url;
+    if (c.opened) EXPECT_EQ(Opened()[0], c.url);
+  }
+  Application::SetOpener(nullptr);
+}
+
+TEST(Application, QuitIsARequestTheLoopReads) {
+  Application::ResetQuit();
+  EXPECT_FALSE(Application::quitRequested());
+  Application::Quit();
+  EXPECT_TRUE(Application::quitRequested());
+  Application::ResetQuit();
+  EXPECT_EQ(Application::identifier(), "com.coalside.counter");
+}
+
+}  // namespace
+}  // namespace engine
