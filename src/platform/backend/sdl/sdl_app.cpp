@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/backend/sdl/sdl_input_translator.hpp"
@@ -18,6 +19,8 @@ namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 constexpr double kTimerFps = 60;
 constexpr double kMaxStep = 0.1;
+// Set while the program's static data is made, just before main: start-up is counted from here.
+const auto kProgramStart = std::chrono::steady_clock::now();
 
 void SetHints() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -170,9 +173,16 @@ int SdlApp::Run(World& world, const std::function<bool()>& keepGoing) {
   if (!s_->running) return 1;
   double delta = 1.0 / kTimerFps;
   uint64_t last = SDL_GetPerformanceCounter();
+  bool first = true;
   while (PumpEvents()) {
     if (keepGoing && !keepGoing()) break;
     world.Step(delta);
+    if (first) {
+      first = false;
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - kProgramStart);
+      Log::Info("First frame presented after " + std::to_string(ms.count()) + " ms");
+    }
     PaceFrame();
     uint64_t now = SDL_GetPerformanceCounter();
     delta = std::clamp((now - last) / s_->frequency, 0.0, kMaxStep);
