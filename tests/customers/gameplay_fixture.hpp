@@ -59,9 +59,6 @@ class GameplayTest : public ::testing::Test {
     tw.Tap("Canvas/StartingPage/PlayButton");
     ASSERT_TRUE(
         tw.StepUntil([] { return GamePlay::instance->GameStates() == GameState::Playing; }, 2));
-    // The starting page, shrunk to nothing once play begins, still catches every press (a UI
-    // fault, reported); hidden here so that the drags below reach the counter.
-    tw.Get("Canvas/StartingPage").SetActive(false);
   }
 
   CharacterManager& Flow() { return *CharacterManager::instance; }

@@ -144,7 +144,6 @@ using PlayPageTest = GameplayTest;
 // Once play has begun the starting page, shrunk to nothing, must let presses through to the
 // counter: handing a tray over neither misses the tray nor presses the play button again.
 TEST_F(PlayPageTest, PressesAfterPlayReachTheCounter) {
-  GTEST_SKIP() << "a UI graphic scaled to 0 catches presses at every point of the screen";
   UseGrillLevel(1);
   Load();
   tw.StepSeconds(0.7);

@@ -1,6 +1,7 @@
 #include "platform/ui/ui.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/world.hpp"
 #include "platform/render/camera.hpp"
@@ -149,6 +150,9 @@ Vec3 UI::WorldCenter(GameObject* object) {
 }
 
 bool UI::Hits(const Item& item, Vec2 screen) {
+  // A graphic shrunk to nothing (a page tweened to scale 0) has no area to catch anything.
+  const Affine2D& m = item.toCanvas;
+  if (std::fabs(m.a * m.d - m.b * m.c) < 1e-9f) return false;
   Vec2 canvas{screen.x - Canvas::kReferenceSize.x * 0.5f,
               screen.y - Canvas::kReferenceSize.y * 0.5f};
   Vec3 p = item.toCanvas.Inverse().Apply({canvas, 0});
