@@ -15,6 +15,7 @@
 #include "level/progress/selection_scene.hpp"
 #include "level/scene_time_manager.hpp"
 #include "level/ui_functions.hpp"
+#include "platform/ads/test_ad_network.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/time/time.hpp"
@@ -60,6 +61,8 @@ class LevelTest : public ::testing::Test {
     engine::Time::SetTimeScale(1);
     engine::AudioListener::SetVolume(1);
     LoadingScene::showVideoAd = false;
+    // An advert left on screen by an earlier test would take every press.
+    engine::ads::TestAdNetwork::Reset();
   }
 
   // The level settings record; a menu without a lone first dish starts no tutorial.
