@@ -79,7 +79,6 @@ TEST_F(UIFunctionsTest, LevelStartsWhenTheStartingPageHasClosed) {
 // Once play begins the starting page sits at scale 0; it must no longer catch presses, or the
 // counter cannot be played and any tap presses play again.
 TEST_F(UIFunctionsTest, ClosedStartingPageCatchesNoPress) {
-  GTEST_SKIP() << "fault: a UI element at scale 0 is hit at every screen point (UI::Hits)";
   SetLevel(1, 3, 60);
   Load();
   Play();
