@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "platform/core/behaviour.hpp"
+
+namespace coalside {
+
+// The Back key goes straight to the named scene: no fade, no loading scene, no advert.
+class BackButtonScript : public engine::Behaviour {
+  ENGINE_COMPONENT(BackButtonScript)
+ public:
+  std::string goToSceneName;
+
+  void Update() override;
+};
+
+}  // namespace coalside
