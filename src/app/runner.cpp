@@ -128,22 +128,22 @@ int RunMain(int argc, char** argv) {
   store.Open(o.saveDir.value_or(engine::Store::DefaultDirectory()));
   for (auto& [key, value] : o.sets) store.SetInt(key, value);
 
-  PrepareHeadlessDrawing(o);
   int status = kExitOk;
   {
     engine::World world;
     try {
-      if (o.level) {
-        std::string error;
-        if (!LaunchLevel(*o.level, error)) {
-          Log::Error(error);
-          return kExitContent;
-        }
+      std::string error;
+      if (o.level && !LaunchLevel(*o.level, error)) {
+        Log::Error(error);
+        status = kExitContent;
+      } else {
+        // After the level table was read, so that its screen's pictures are never decoded.
+        PrepareHeadlessDrawing(o);
+        engine::SceneManager::SetWaitForBackgroundLoads(o.headless);
+        engine::SceneManager::LoadScene(FirstScene(o));
+        status = o.headless ? RunHeadless(o, world, player.get())
+                            : RunWindowed(o, world, player.get());
       }
-      engine::SceneManager::SetWaitForBackgroundLoads(o.headless);
-      engine::SceneManager::LoadScene(FirstScene(o));
-      status = o.headless ? RunHeadless(o, world, player.get())
-                          : RunWindowed(o, world, player.get());
     } catch (const engine::ContentError& e) {
       Log::Error(std::string("Bad content: ") + e.what());
       status = kExitContent;

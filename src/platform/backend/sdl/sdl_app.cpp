@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/audio/audio_listener.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/backend/sdl/sdl_input_translator.hpp"
 #include "platform/backend/sdl/sdl_render_device.hpp"
@@ -39,6 +41,7 @@ struct SdlApp::State {
   bool running = false;
   bool quit = false;
   bool installedAudio = false;
+  bool audioPending = false;
   bool timerPacing = false;
   // Frame pacing.
   double frequency = 1;
@@ -77,8 +80,10 @@ bool SdlApp::Init(const SdlAppOptions& options) {
   auto device = SdlRenderDevice::ForRenderer(s_->window->renderer());
   s_->render = device.get();
   Devices::SetRender(std::move(device));
+  // The sound device opens after the first frame is on screen: finding it can take a tenth
+  // of a second, which the player should not wait for.
   s_->installedAudio = options.audio;
-  if (options.audio) Devices::SetAudio(MakeAudioDevice());
+  s_->audioPending = options.audio;
   s_->UpdateSizes();
   s_->running = true;
   s_->quit = false;
@@ -169,6 +174,16 @@ void SdlApp::PaceFrame() {
   }
 }
 
+void SdlApp::OpenAudio(World& world) {
+  // Sources already sounding on the silent device move over to the real one.
+  std::vector<AudioSource*> sounding;
+  for (AudioSource* a : world.FindObjectsOfType<AudioSource>())
+    if (a->isPlaying()) sounding.push_back(a);
+  Devices::SetAudio(MakeAudioDevice());
+  AudioListener::Apply();
+  for (AudioSource* a : sounding) a->Play();
+}
+
 int SdlApp::Run(World& world, const std::function<bool()>& keepGoing) {
   if (!s_->running) return 1;
   double delta = 1.0 / kTimerFps;
@@ -182,6 +197,10 @@ int SdlApp::Run(World& world, const std::function<bool()>& keepGoing) {
       auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now() - kProgramStart);
       Log::Info("First frame presented after " + std::to_string(ms.count()) + " ms");
+      if (s_->audioPending) {
+        s_->audioPending = false;
+        OpenAudio(world);
+      }
     }
     PaceFrame();
     uint64_t now = SDL_GetPerformanceCounter();

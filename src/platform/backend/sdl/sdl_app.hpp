@@ -56,6 +56,7 @@ class SdlApp {
   SdlRenderDevice* renderDevice() const;
 
  private:
+  void OpenAudio(World& world);
   struct State;
   std::unique_ptr<State> s_;
 };

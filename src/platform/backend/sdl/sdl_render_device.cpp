@@ -8,21 +8,24 @@
 
 #include "platform/backend/sdl/sdl_text_cache.hpp"
 #include "platform/data/assets.hpp"
+#include "platform/input/input.hpp"
 #include "platform/sys/log.hpp"
 
 namespace engine {
-namespace {
 
 // What Texture::native points to. The texture belongs to the renderer; once the device that
 // made it is gone the renderer frees it, so the handle only destroys it while its device lives.
 struct TextureHandle {
   SDL_Texture* texture = nullptr;
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // the picture's own size, in which sprites name their regions
+  float scale = 1;            // texels kept per texel of the picture
   std::weak_ptr<int> owner;
   ~TextureHandle() {
     if (texture && !owner.expired()) SDL_DestroyTexture(texture);
   }
 };
+
+namespace {
 
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f));
@@ -104,6 +107,12 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (surface_) software_ = true;
   text_ = std::make_unique<SdlTextCache>(renderer_);
+  // Decide the detail before the first picture loads, so that nothing is decoded twice.
+  int w = 0, h = 0;
+  if (!surface_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
+    box_ = Letterbox::Fit(w, h);
+    UpdateDetail();
+  }
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -121,6 +130,21 @@ bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(decoded);
   if (!s) return false;
+  const int pictureW = s->w, pictureH = s->h;
+  // The art is made for twice the picture's size; a small window keeps only what it can show.
+  if (detail_ < 0.99f && pictureW >= 64 && pictureH >= 64) {
+    int w = std::max(1, static_cast<int>(std::lround(pictureW * detail_)));
+    int h = std::max(1, static_cast<int>(std::lround(pictureH * detail_)));
+    if (SDL_Surface* small =
+            SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      if (SDL_SoftStretchLinear(s, nullptr, small, nullptr) == 0) {
+        SDL_FreeSurface(s);
+        s = small;
+      } else {
+        SDL_FreeSurface(small);
+      }
+    }
+  }
   SDL_LockSurface(s);
   BleedEdges(s);
   SDL_UnlockSurface(s);
@@ -132,11 +156,15 @@ bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   auto handle = std::make_shared<TextureHandle>();
   handle->texture = t;
-  handle->width = w;
-  handle->height = h;
+  handle->width = pictureW;
+  handle->height = pictureH;
+  handle->scale = static_cast<float>(w) / static_cast<float>(pictureW);
   handle->owner = token_;
-  texture.width = w;
-  texture.height = h;
+  if (handles_.size() > 64 && handles_.size() > 2 * liveHandles_) PruneHandles();
+  handles_.push_back(handle);
+  ++liveHandles_;
+  texture.width = pictureW;
+  texture.height = pictureH;
   texture.native = std::move(handle);
   return true;
 }
@@ -154,12 +182,37 @@ bool SdlRenderDevice::LoadTextureFromMemory(Texture& texture, const std::string&
   return true;
 }
 
+void SdlRenderDevice::UpdateDetail() {
+  // Pictures drawn into a window (not the fixed offscreen one) keep the texels the window can
+  // show: half at the picture's own size, all of them at twice that. In steps, so that a
+  // window being resized does not decode everything again on every frame.
+  if (surface_ || box_.empty()) return;
+  float wanted = static_cast<float>(box_.w) / (2 * Screen::width);
+  float step = wanted <= 0.5f ? 0.5f : wanted <= 0.75f ? 0.75f : 1.0f;
+  if (step == detail_) return;
+  detail_ = step;
+  // The pictures decode again at the new detail when next drawn; the old ones go now.
+  for (auto& weak : handles_)
+    if (auto h = weak.lock()) {
+      if (h->texture && h->owner.lock() == token_) SDL_DestroyTexture(h->texture);
+      h->texture = nullptr;
+    }
+  handles_.clear();
+  liveHandles_ = 0;
+  token_ = std::make_shared<int>(0);
+}
+
+void SdlRenderDevice::PruneHandles() {
+  std::erase_if(handles_, [](const std::weak_ptr<TextureHandle>& w) { return w.expired(); });
+  liveHandles_ = handles_.size();
+}
+
 void SdlRenderDevice::ForgetTextures() {
   token_ = std::make_shared<int>(0);
   text_->Clear();
 }
 
-SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height) {
+SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height, float& scale) {
   auto* h = static_cast<TextureHandle*>(texture.native.get());
   if (!h || h->owner.lock() != token_) {
     SDL_Surface* s = nullptr;
@@ -185,6 +238,7 @@ SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height)
   }
   width = h->width;
   height = h->height;
+  scale = h->scale;
   return h->texture;
 }
 
@@ -197,7 +251,7 @@ void SdlRenderDevice::Flush() {
   indices_.clear();
 }
 
-bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, const DrawCommand& c,
+bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, const DrawCommand& c,
                                     const Vec2 (&p)[4]) {
   if (c.src.w <= 0 || c.src.h <= 0) return false;
   Vec2 ex = p[1] - p[0], ey = p[3] - p[0];
@@ -212,8 +266,10 @@ bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, const DrawCommand& c,
   double angle = std::atan2(axis.y, axis.x) * 180.0 / 3.14159265358979;
   Vec2 centre = p[0] + (ex + ey) * 0.5f;
   SDL_FRect dst{centre.x - lx / 2, centre.y - ly / 2, lx, ly};
-  SDL_Rect src{static_cast<int>(std::lround(c.src.x)), static_cast<int>(std::lround(c.src.y)),
-               static_cast<int>(std::lround(c.src.w)), static_cast<int>(std::lround(c.src.h))};
+  SDL_Rect src{static_cast<int>(std::lround(c.src.x * scale)),
+               static_cast<int>(std::lround(c.src.y * scale)),
+               std::max(1, static_cast<int>(std::lround(c.src.w * scale))),
+               std::max(1, static_cast<int>(std::lround(c.src.h * scale)))};
   SDL_Color col = ToColor(c.color);
   SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(texture, col.a);
@@ -231,15 +287,16 @@ void SdlRenderDevice::DrawQuad(const DrawCommand& c) {
   if (c.color.a <= 0) return;
   SDL_Texture* texture = nullptr;
   int tw = 1, th = 1;
+  float scale = 1;
   if (c.texture) {
-    texture = Resolve(*c.texture, tw, th);
+    texture = Resolve(*c.texture, tw, th, scale);
     if (!texture) return;
   }
   Vec2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = box_.ToDrawable(c.corners[i]);
   if (software_ && texture) {
     Flush();
-    if (CopyRectangle(texture, c, p)) return;
+    if (CopyRectangle(texture, scale, c, p)) return;
   }
   if (texture != batchTexture_) Flush();
   batchTexture_ = texture;
@@ -307,6 +364,7 @@ void SdlRenderDevice::Render(const DrawList& list) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   box_ = Letterbox::Fit(w, h);
+  UpdateDetail();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -14,6 +14,8 @@ struct SDL_Vertex;
 
 namespace engine {
 
+struct TextureHandle;
+
 class SdlTextCache;
 
 // Draws frames with an SDL renderer at the drawable's real pixel size: the 960 x 640 picture
@@ -49,17 +51,22 @@ class SdlRenderDevice : public RenderDevice {
 
  private:
   SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
-  SDL_Texture* Resolve(Texture& texture, int& width, int& height);
+  SDL_Texture* Resolve(Texture& texture, int& width, int& height, float& scale);
+  void UpdateDetail();
+  void PruneHandles();
   bool Adopt(Texture& texture, SDL_Surface* decoded);
   void Render(const DrawList& list);
   void Flush();
   void DrawQuad(const DrawCommand& c);
-  bool CopyRectangle(SDL_Texture* texture, const DrawCommand& c, const Vec2 (&p)[4]);
+  bool CopyRectangle(SDL_Texture* texture, float scale, const DrawCommand& c, const Vec2 (&p)[4]);
   void DrawText(const DrawCommand& c);
 
   SDL_Renderer* renderer_;
-  SDL_Surface* surface_;        // owned in offscreen mode, with the renderer
-  bool software_ = false;       // the software renderer scales and turns rectangles better by copy
+  SDL_Surface* surface_;   // owned in offscreen mode, with the renderer
+  float detail_ = 1;       // texels kept per texel of the art, by window size
+  bool software_ = false;  // the software renderer scales and turns rectangles better by copy
+  std::vector<std::weak_ptr<TextureHandle>> handles_;  // pictures made by this device
+  size_t liveHandles_ = 0;
   std::shared_ptr<int> token_;  // textures check it to know they are ours and still alive
   std::unique_ptr<SdlTextCache> text_;
   Letterbox box_;

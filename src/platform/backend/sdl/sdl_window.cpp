@@ -25,6 +25,21 @@ void DefaultSize(int& w, int& h) {
   h = static_cast<int>(std::lround(Screen::height * scale));
 }
 
+// Without a graphics device the "accelerated" renderer is a software rasteriser behind a GL
+// stack that costs far more memory and start-up time than drawing in software ourselves.
+bool HasGraphicsDevice() {
+#ifdef __linux__
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
 void SetIcon(SDL_Window* window) {
   std::string path;
   try {
@@ -44,8 +59,23 @@ void SetIcon(SDL_Window* window) {
 
 bool SdlWindow::Open(const SdlAppOptions& options) {
   Close();
+  bool software = options.softwareRenderer;
+  if (!software && !HasGraphicsDevice()) {
+    software = true;
+    Log::Info("Display: no graphics device, drawing with the software renderer");
+  }
+  // The window's own surface then needs no GL context either.
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int w = options.width, h = options.height;
-  if (w <= 0 || h <= 0) DefaultSize(w, h);
+  if (w <= 0 || h <= 0) {
+    // Drawing in software, the picture at its own size keeps 60 frames a second.
+    if (software) {
+      w = static_cast<int>(Screen::width);
+      h = static_cast<int>(Screen::height);
+    } else {
+      DefaultSize(w, h);
+    }
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -58,8 +88,7 @@ bool SdlWindow::Open(const SdlAppOptions& options) {
   SetIcon(window_);
 
   Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  if (!options.softwareRenderer)
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
