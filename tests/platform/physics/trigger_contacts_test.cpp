@@ -182,7 +182,10 @@ TEST_F(TriggerContactsTest, SweepFindsTheSameContactsAsTestingEveryPair) {
       side(0.1f, 0.8f);
   std::vector<Collider2D*> colliders;
   for (int i = 0; i < 200; ++i) {
-    GameObject* o = world.CreateObject("o" + std::to_string(i));
+    // Built in two steps: GCC 12 at -O3 mistakes "literal" + to_string for an overlapping copy.
+    std::string name = "o";
+    name += std::to_string(i);
+    GameObject* o = world.CreateObject(name);
     o->SetPosition({x(rng), y(rng), 0});
     o->SetLocalEulerAngles({0, 0, turn(rng)});
     auto* box = o->AddComponent<BoxCollider2D>();

@@ -41,7 +41,9 @@ TEST(Application, OpensOnlyWebAndStoreLinks) {
     Opened().clear();
     EXPECT_EQ(Application::OpenURL(c.url), c.opened) << c.url;
     EXPECT_EQ(Opened().size(), c.opened ? 1u : 0u) << c.url;
-    if (c.opened) EXPECT_EQ(Opened()[0], c.url);
+    if (c.opened) {
+      EXPECT_EQ(Opened()[0], c.url);
+    }
   }
   Application::SetOpener(nullptr);
 }

@@ -149,7 +149,7 @@ bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
   BleedEdges(s);
   SDL_UnlockSurface(s);
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-  int w = s->w, h = s->h;
+  int w = s->w;
   SDL_FreeSurface(s);
   if (!t) return false;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
