@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/world.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/text.hpp"
 
 namespace engine::ads {
@@ -15,7 +16,7 @@ namespace engine::ads {
 class TestAdOverlay : public WorldService {
  public:
   static constexpr int kOrder = -50;  // after input, before everything else of the frame
-  static constexpr int kSortingOrder = 30000;
+  static constexpr int kSortingOrder = Canvas::kOverlayOrder;
 
   void OnPhase(Phase phase, World& world) override;
   // Shows and hides the objects to match TestAdNetwork::view().

@@ -8,6 +8,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace engine {
@@ -155,7 +156,11 @@ void RenderService::BuildWorldAndUI(World& world) {
   for (const UI::Item& item : uiItems_) item.graphic->SetTint(Color::White());
   for (Button* b : buttons_)
     if (Graphic* g = b->TintTarget()) g->SetTint(b->CurrentTint());
-  for (const UI::Item& item : uiItems_) item.graphic->Emit(out, item.toCanvas, item.local);
+  // Overlay canvases come last in the list; they wait for the immediate-mode pass.
+  overlayFrom_ = uiItems_.size();
+  while (overlayFrom_ > 0 && IsOverlay(uiItems_[overlayFrom_ - 1])) --overlayFrom_;
+  for (size_t i = 0; i < overlayFrom_; ++i)
+    uiItems_[i].graphic->Emit(out, uiItems_[i].toCanvas, uiItems_[i].local);
   stats_.uiCommands = out.size() - before;
 
   out.Finish();
@@ -186,7 +191,17 @@ void RenderService::AppendGui() {
   }
   stats_.guiCommands = guiCount_;
   guiCount_ = 0;
+  size_t before = out.size();
+  for (size_t i = overlayFrom_; i < uiItems_.size(); ++i)
+    uiItems_[i].graphic->Emit(out, uiItems_[i].toCanvas, uiItems_[i].local);
+  stats_.uiCommands += out.size() - before;
   out.Finish();
+}
+
+bool RenderService::IsOverlay(const UI::Item& item) {
+  GameObject* canvas = UI::CanvasOf(item.graphic->gameObject());
+  auto* c = canvas ? canvas->GetComponent<Canvas>() : nullptr;
+  return c && c->sortingOrder >= Canvas::kOverlayOrder;
 }
 
 }  // namespace engine

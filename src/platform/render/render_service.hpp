@@ -83,6 +83,8 @@ class RenderService : public WorldService {
   std::vector<GuiItem> gui_;
   size_t guiCount_ = 0;
   std::vector<UI::Item> uiItems_;
+  size_t overlayFrom_ = 0;  // uiItems_ from here on draw after the immediate-mode pass
+  static bool IsOverlay(const UI::Item& item);
   std::vector<Button*> buttons_;
   std::shared_ptr<Font> guiFont_;
   Stats stats_;

@@ -18,6 +18,9 @@ class Canvas : public Component {
   int sortingOrder = 0;
   bool worldSpace = false;
 
+  // Canvases from this order up are system overlays (adverts): they draw even over the
+  // immediate-mode pass, so a scene's fade never covers them.
+  static constexpr int kOverlayOrder = 30000;
   static constexpr Vec2 kReferenceSize{960, 640};
   static constexpr float kPixelsPerUnit = 100;
 };

@@ -132,6 +132,26 @@ TEST_F(RenderServiceTest, SmallSceneListHasWorldThenCanvasThenGuiInPixels) {
   expectCorners(moved.commands[3], {{380, 270}, {580, 270}, {580, 370}, {380, 370}});
 }
 
+// A system overlay (an advert) stays visible through a scene's fade.
+TEST_F(RenderServiceTest, OverlayCanvasDrawsOverTheImmediateModePass) {
+  GameObject* overlay = world.CreateObject("Overlay");
+  overlay->AddComponent<Canvas>()->sortingOrder = Canvas::kOverlayOrder;
+  GameObject* ad = world.CreateObject("Ad", overlay);
+  ad->AddComponent<UIRect>()->size = {100, 100};
+  ad->AddComponent<Image>()->color = {0, 1, 0, 1};
+  GameObject* canvas = world.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* panel = world.CreateObject("Panel", canvas);
+  panel->AddComponent<UIRect>()->size = {100, 100};
+  panel->AddComponent<Image>()->color = {1, 0, 0, 1};
+  world.CreateObject("Fader")->AddComponent<FaderProbe>();
+  const DrawList& list = Frame();
+  ASSERT_EQ(list.commands.size(), 3u);
+  EXPECT_EQ(list.commands[0].color, (Color{1, 0, 0, 1})) << "the scene's own UI";
+  EXPECT_EQ(list.commands[1].color, Color::Black(0.5f)) << "then the fade";
+  EXPECT_EQ(list.commands[2].color, (Color{0, 1, 0, 1})) << "the overlay last";
+}
+
 TEST_F(RenderServiceTest, SpriteRendererAddedAtRunTimeDrawsFromItsFirstFrame) {
   GameObject* o = world.CreateObject("late");
   EXPECT_TRUE(Frame().commands.empty());
