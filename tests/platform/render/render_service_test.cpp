@@ -43,14 +43,14 @@ TEST_F(RenderServiceTest, SpritesSortByLayerThenOrderThenFartherZThenHierarchy) 
       {{"DraggableItem_Layer", "Food", "Default"},
        {"drag", "foodFar", "foodLow", "quad", "foodHigh", "bg", "tie", "tieChild", "unknownLayer"}},
   };
-  struct Spec {
+  struct SpriteCase {
     const char* name;
     const char* layer;
     int order;
     float z;
   };
   // Made out of drawing order on purpose; tieChild goes under tie, after unknownLayer.
-  const Spec specs[] = {
+  const SpriteCase sprites[] = {
       {"drag", "DraggableItem_Layer", 0, 0},
       {"foodHigh", "Food", 5, 0},
       {"tie", "Default", 0, 0},
@@ -62,7 +62,7 @@ TEST_F(RenderServiceTest, SpritesSortByLayerThenOrderThenFartherZThenHierarchy) 
   for (const auto& c : cases) {
     world.activeScene()->sortingLayers = c.layers;
     std::vector<GameObject*> made;
-    for (const auto& s : specs) {
+    for (const auto& s : sprites) {
       SpriteRenderer* sr = AddSprite(s.name, {0, 0, s.z});
       sr->sortingLayerName = s.layer;
       sr->sortingOrder = s.order;
