@@ -21,6 +21,10 @@ ENGINE_REGISTER(UI_Functions) {
 }
 
 void UI_Functions::PlayTheGame() {
+  // The page takes half a second to close; a second press meanwhile must not start the level
+  // twice.
+  if (playPressed_) return;
+  playPressed_ = true;
   MainScript& main = *MainScript::instance;
   engine::Tweens::Color(main.blackTexture, engine::Color::Black(0), 0.5f);
   SoundManager::instance->PlayEffect(SoundManager::instance->popUpSound);

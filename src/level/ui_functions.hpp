@@ -14,6 +14,7 @@ class UI_Functions : public engine::Behaviour {
 
  private:
   engine::Routine FadeAndLoadSelection();
+  bool playPressed_ = false;
 };
 
 }  // namespace coalside

@@ -76,6 +76,24 @@ TEST_F(UIFunctionsTest, LevelStartsWhenTheStartingPageHasClosed) {
   EXPECT_LT(Remaining(), 60);
 }
 
+// A second tap while the page closes starts nothing more: one range, one pop-up sound.
+TEST_F(UIFunctionsTest, PlayPressedTwiceStartsTheLevelOnce) {
+  SetLevel(1, 3, 60);
+  Load();
+  OpenStartingPage();
+  tw().ClearRecords();
+  tw().Tap("Canvas/StartingPage/PlayButton");
+  tw().StepSeconds(0.1);
+  tw().Tap("Canvas/StartingPage/PlayButton");
+  tw().StepSeconds(1.0);
+  ASSERT_EQ(State(), GameState::Playing);
+  EXPECT_EQ(SoundCount("pop_up"), 1);
+  int ranges = 0;
+  for (const auto& line : tw().log())
+    if (line == "I ----------------------------------------------") ++ranges;
+  EXPECT_EQ(ranges, 1);
+}
+
 // Once play begins the starting page sits at scale 0; it must no longer catch presses, or the
 // counter cannot be played and any tap presses play again.
 TEST_F(UIFunctionsTest, ClosedStartingPageCatchesNoPress) {

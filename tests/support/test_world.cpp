@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/input_script.hpp"
+#include "platform/ads/test_ad_network.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/core/scene_manager.hpp"
@@ -27,6 +28,8 @@ engine::HeadlessAudioDevice* Recorder() {
 
 TestWorld::TestWorld() {
   engine::Store::Instance().Close();
+  // No advert left on screen by an earlier test may swallow this one's taps.
+  engine::ads::TestAdNetwork::Reset();
   engine::Random::Seed(1);
   engine::Application::ResetQuit();
   engine::SceneManager::SetWaitForBackgroundLoads(true);
