@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests need, then configures and builds a preset.
-# Usage: scripts/setup.sh [preset]   (default: release)
+# Usage: scripts/setup.sh [preset [target...]]   (default: release, every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-release}
+shift || true
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
 
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
@@ -22,4 +25,4 @@ if ((${#missing[@]})); then
 fi
 
 cmake --preset "$preset" ${COALSIDE_CMAKE_ARGS:-} >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
