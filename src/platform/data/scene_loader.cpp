@@ -70,11 +70,12 @@ class Builder final : public LoadContext {
     CloseScope();
   }
 
-  // A prefab as a template when no file is being read yet (SceneLoader::BuildPrefab).
+  // A prefab as a template when no file is being read yet (SceneLoader::BuildPrefab); its
+  // scene paths name objects of the owner scene.
   GameObject* BuildLoneTemplate(const std::string& name) {
     scopes_.push_back({SceneLoader::PrefabPath(Assets::Root(), name), nullptr, false, {}});
     GameObject* t = Template(name, "");
-    scopes_.pop_back();
+    CloseScope();
     return t;
   }
 
@@ -91,8 +92,8 @@ class Builder final : public LoadContext {
 
   void DeferObject(const std::string& path, const std::string& jsonPath,
                    std::function<bool(GameObject*)> assign, std::string expected) override {
-    scopes_.back().deferred.push_back(
-        {path, jsonPath, std::move(expected), std::move(assign), readingComponent_, readingField_});
+    scopes_.back().deferred.push_back({path, jsonPath, std::move(expected), {}, std::move(assign),
+                                       readingComponent_, readingField_});
   }
 
   GameObject* Template(const std::string& name, const std::string& jsonPath) override {
@@ -129,7 +130,8 @@ class Builder final : public LoadContext {
 
  private:
   struct Deferred {
-    std::string path, jsonPath, expected;
+    // file: where the path was written, when that is not the scope resolving it.
+    std::string path, jsonPath, expected, file;
     std::function<bool(GameObject*)> assign;
     const Component* component;
     const FieldInfo* field;
@@ -322,19 +324,31 @@ class Builder final : public LoadContext {
     }
   }
 
+  // A path inside a prefab names an object of the prefab; one that starts with "/" names an
+  // object of the scene the prefab is placed in, so it waits for the scene's scope.
   void CloseScope() {
     Scope scope = std::move(scopes_.back());
-    for (auto& d : scope.deferred) {
-      GameObject* target = nullptr;
-      if (!d.path.empty())
-        target = scope.prefab ? scope.base->FindPath(d.path) : scene_.FindPath(d.path);
-      if (!target)
-        throw ContentError(scope.label, d.jsonPath,
-                           d.expected + " (nothing at \"" + d.path + "\")");
-      if (!d.assign(target))
-        throw ContentError(scope.label, d.jsonPath, d.expected + " (\"" + d.path + "\" has none)");
-    }
     scopes_.pop_back();
+    for (auto& d : scope.deferred) {
+      const std::string& file = d.file.empty() ? scope.label : d.file;
+      const bool scenePath = !d.path.empty() && d.path.front() == '/';
+      if (scenePath && scope.prefab) {
+        if (scopes_.empty())
+          throw ContentError(file, d.jsonPath,
+                             d.expected + " inside the prefab (\"" + d.path +
+                                 "\" names a scene object, and this prefab is in no scene)");
+        d.file = file;
+        scopes_.back().deferred.push_back(std::move(d));
+        continue;
+      }
+      const std::string path = scenePath ? d.path.substr(1) : d.path;
+      GameObject* target = nullptr;
+      if (!path.empty()) target = scope.prefab ? scope.base->FindPath(path) : scene_.FindPath(path);
+      if (!target)
+        throw ContentError(file, d.jsonPath, d.expected + " (nothing at \"" + d.path + "\")");
+      if (!d.assign(target))
+        throw ContentError(file, d.jsonPath, d.expected + " (\"" + d.path + "\" has none)");
+    }
   }
 
   Scene& scene_;

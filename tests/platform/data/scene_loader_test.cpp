@@ -269,6 +269,41 @@ TEST_F(SceneLoaderTest, BuildPrefabMakesATemplateOfTheOwner) {
   EXPECT_EQ(owner.templates().size(), 1u);
 }
 
+// A path that starts with "/" inside a prefab names an object of the scene that uses it, also
+// through a prefab nested in a prefab and in a template; the error names the prefab's file.
+TEST_F(SceneLoaderTest, ScenePathsInsidePrefabsResolveInTheirScene) {
+  assets.Write("prefabs/station.json", R"({"name": "Station",
+    "components": [{"type": "LoaderKinds", "target": "/Kitchen/Burner", "seats": ["/Kitchen", "Part"]}],
+    "children": [{"name": "Part"}]})");
+  assets.Write("prefabs/outer.json", R"({"name": "Outer", "children": [{"prefab": "station"}]})");
+  auto scene = Load(R"({"objects": [
+    {"name": "Kitchen", "children": [{"name": "Burner"}]},
+    {"prefab": "outer"},
+    {"name": "Maker", "components": [{"type": "LoaderKinds", "spawn": {"prefab": "station"}}]}
+  ]})");
+  GameObject* burner = scene->FindPath("Kitchen/Burner");
+  GameObject* nested = scene->FindPath("Outer/Station");
+  ASSERT_TRUE(burner && nested);
+  auto* k = nested->GetComponent<LoaderKinds>();
+  EXPECT_EQ(k->target.get(), burner);
+  ASSERT_EQ(k->seats.size(), 2u);
+  EXPECT_EQ(k->seats[0].get(), scene->FindPath("Kitchen"));
+  EXPECT_EQ(k->seats[1].get(), nested->Find("Part"));
+  GameObject* spawn = scene->FindPath("Maker")->GetComponent<LoaderKinds>()->spawn.get();
+  ASSERT_NE(spawn, nullptr);
+  EXPECT_EQ(spawn->GetComponent<LoaderKinds>()->target.get(), burner);
+
+  try {
+    Load(R"({"objects": [{"prefab": "outer"}]})");
+    ADD_FAILURE() << "loaded without the kitchen";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), assets.Path("prefabs/station.json"));
+    // Fields are read in key order, so "seats" comes before "target".
+    EXPECT_EQ(e.jsonPath(), "/components/0/seats/0");
+    EXPECT_NE(e.expected().find("nothing at \"/Kitchen\""), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(SceneLoaderTest, BadFilesNameFilePathAndWhatWasExpected) {
   assets.Write("prefabs/bad_field.json", R"({"components": [{"type": "LoaderPeer", "id": 1.5}]})");
   assets.Write("prefabs/loop.json", R"({"children": [{"prefab": "loop"}]})");
