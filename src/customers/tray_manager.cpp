@@ -1,14 +1,13 @@
 #include "customers/tray_manager.hpp"
 
 #include <algorithm>
-#include <functional>
 
 #include "customers/character_controller.hpp"
 #include "frontend/sound_manager.hpp"
+#include "kitchen/items/kitchen_input.hpp"
 #include "kitchen/items/kitchen_items.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/input/input.hpp"
-#include "platform/render/sprite_renderer.hpp"
 
 namespace coalside {
 
@@ -56,19 +55,10 @@ engine::Vec3 TrayManager::PointerWorld() const {
   return myCamera->ScreenToWorldPoint({p.x, p.y, 0});
 }
 
-void TrayManager::SetLayerOfShownSprites(const char* layer) {
-  std::function<void(engine::GameObject*)> visit = [&](engine::GameObject* o) {
-    if (!o->activeSelf()) return;
-    for (auto* r : o->GetComponents<engine::SpriteRenderer>()) r->sortingLayerName = layer;
-    for (auto& child : o->children()) visit(child.get());
-  };
-  visit(gameObject());
-}
-
 void TrayManager::OnMouseDown() {
   if (!isTrayDone) return;
   SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
-  SetLayerOfShownSprites(layers::kDraggableItem);
+  SetLayerOfShownSprites(*gameObject(), layers::kDraggableItem);
   offset = gameObject()->position() - PointerWorld();
 }
 
@@ -82,7 +72,7 @@ void TrayManager::OnMouseDrag() {
 
 void TrayManager::OnMouseUp() {
   if (!isTrayDone) return;
-  SetLayerOfShownSprites(layers::kTableAndItem);
+  SetLayerOfShownSprites(*gameObject(), layers::kTableAndItem);
   gameObject()->SetPosition(originalPosition);
 }
 

@@ -35,7 +35,6 @@ class TrayManager : public engine::Behaviour {
 
  private:
   engine::Vec3 PointerWorld() const;
-  void SetLayerOfShownSprites(const char* layer);
 };
 
 }  // namespace coalside

@@ -1,0 +1,82 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/ref.hpp"
+
+namespace engine {
+class Camera;
+class Collider2D;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace coalside {
+
+class ProductDetails;
+class TrayManager;
+
+// The one pointer phase a polling kitchen object acts on this frame: a press that began wins
+// over a release, a release over a drag.
+enum class TouchPhase { None, Began, Ended, Moved };
+TouchPhase PollTouch();
+
+// The pointer's world point at depth 0, through the given camera (none: the main camera).
+engine::Vec3 PointerWorldPoint(const engine::Camera* camera);
+
+// Hit test of a polling object: the point lies in the box of the drawn sprite, edges included.
+// The box sits at the sprite's depth, so only objects in the depth-0 plane can be hit.
+bool SpriteContains(const engine::SpriteRenderer* sprite, engine::Vec3 point);
+// "Over": two world boxes overlap, touching included.
+bool BoxesOverlap(const engine::Bounds& a, const engine::Bounds& b);
+engine::Bounds SpriteBox(const engine::GameObject& object);
+engine::Bounds ColliderBox(const engine::Collider2D* collider);
+
+// Every shown sprite of the object and its shown children moves to the drawing layer.
+void SetLayerOfShownSprites(engine::GameObject& root, const std::string& layer);
+// Every sprite of the object and its children, hidden ones included, shifts its drawing order.
+void ShiftSortingOrder(engine::GameObject& root, int by);
+
+// What a carrier does on finding a tray under it. A fryer item needs a hidden direct child of
+// its name and stops at the first tray; a bottle seasons every tray under it and takes a shown
+// slot too; a drag-out dispenser stops at the first tray and takes a shown slot too.
+struct TrayDropRule {
+  bool slotIsDirectChild;
+  bool skipShownSlot;
+  bool stopAtFirstTray;
+};
+inline constexpr TrayDropRule kFryerItemDrop{true, true, true};
+inline constexpr TrayDropRule kBottleDrop{false, false, false};
+inline constexpr TrayDropRule kDispenserDrop{false, false, true};
+
+struct TrayDrop {
+  engine::GameObject& tray;
+  TrayManager& manager;
+  engine::GameObject& slot;
+  bool slotWasHidden;
+};
+
+// Goes through the target areas in order: an area counts while it has a child, its first
+// child being the tray; the tray needs a taken order, a slot named `slotName` in it, and its
+// collider's box over `carried`. Calls `take` for each tray that takes the product and returns
+// how many did. The caller reports the item and shows the slot.
+int DropOnTrays(const std::vector<engine::Ref<engine::GameObject>>& areas, const TrayDropRule& rule,
+                const std::string& slotName, const engine::Bounds& carried,
+                const std::function<void(TrayDrop&)>& take);
+
+// A product new on a tray: the tray's name records it ("T" becomes "T_name") and the tray's
+// product values grow by the carrier's.
+void AddProductToTray(engine::GameObject& tray, const std::string& productName,
+                      const ProductDetails* carrier);
+
+// The shared placement of a fryer item, bottle or dispenser product: a new slot is charged,
+// then the name is reported and the slot shown.
+void ServeOnTray(TrayDrop& drop, const std::string& reportName, const std::string& productName,
+                 const ProductDetails* carrier);
+
+// One error line naming the object, the behaviour and what the content did not provide.
+void ReportMissing(const engine::GameObject* object, const char* behaviour, const std::string& what);
+
+}  // namespace coalside
