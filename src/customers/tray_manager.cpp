@@ -41,10 +41,16 @@ void TrayManager::ActiveTickOnServedThing(const std::string& name) {
 
 engine::Routine TrayManager::turnOffTheLid() {
   // Entry, pop-up, customer.
-  engine::GameObject* customer = currentCharacterPopUp->parent()->parent();
-  customer->GetComponent<CharacterController>()->isCustomerServed = true;
+  engine::GameObject* entry = currentCharacterPopUp.get();
+  engine::GameObject* popup = entry ? entry->parent() : nullptr;
+  CharacterController* customer =
+      popup && popup->parent() ? popup->parent()->GetComponent<CharacterController>() : nullptr;
+  if (customer)
+    customer->isCustomerServed = true;
+  else
+    ReportMissing(gameObject(), "TrayManager", "customer (a CharacterController above its order entry)");
   if (myAnimator) myAnimator->Play("TrayAnimation_Closing");
-  activeObject->SetActive(false);
+  if (activeObject) activeObject->SetActive(false);
   co_await engine::Wait(1.0);
   isTrayDone = true;
   gameObject()->tag = tags::kUntagged;

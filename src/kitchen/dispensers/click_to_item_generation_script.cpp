@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/sound_manager.hpp"
+#include "kitchen/items/kitchen_input.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/sys/log.hpp"
@@ -53,6 +54,10 @@ void ClickToItemGenerationScript::GeneratAnItem() {
     for (size_t i = 0; static_cast<float>(i) < itemThatAreCurrentlyGenerate; ++i) {
       engine::GameObject* place = arrayOfItemPositions[i].get();
       if (!place || place->childCount() > 0) continue;
+      if (!itemPrefab) {
+        ReportMissing(gameObject(), "ClickToItemGenerationScript", "itemPrefab");
+        return;
+      }
       engine::GameObject* item = engine::Instantiate(itemPrefab.get());
       item->SetPosition(place->position());
       item->SetParent(place, true);
