@@ -39,7 +39,7 @@ void ClickToItemGenerationScript::OnMouseDown() {
 void ClickToItemGenerationScript::Update() {
   if (!isStart) return;
   remainingTime -= engine::Time::deltaTime();
-  if (remainingTime <= 0) {
+  if (TimeIsUp(remainingTime)) {
     isStart = false;
     remainingTime = itemGenerationTime;
     GeneratAnItem();

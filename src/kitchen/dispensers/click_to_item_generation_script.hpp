@@ -13,7 +13,7 @@ class ClickToItemGenerationScript : public engine::Behaviour {
   ENGINE_COMPONENT(ClickToItemGenerationScript)
  public:
   float itemGenerationTime = 3;
-  float remainingTime = 0;
+  double remainingTime = 0;
   float itemThatAreCurrentlyGenerate = 2;
   std::string GeneratedItemName;
   engine::Ref<engine::Animator> itemAnimator;

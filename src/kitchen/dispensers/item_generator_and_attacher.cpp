@@ -27,12 +27,7 @@ void ItemGeneratorAndAttacher::Start() {
 }
 
 void ItemGeneratorAndAttacher::Update() {
-  switch (PollTouch()) {
-    case TouchPhase::Began: OnTouchBegin(); break;
-    case TouchPhase::Ended: OnTouchEnded(); break;
-    case TouchPhase::Moved: OnTouchMoved(); break;
-    case TouchPhase::None: break;
-  }
+  DispatchTouch(*this);
 }
 
 void ItemGeneratorAndAttacher::OnTouchBegin() {

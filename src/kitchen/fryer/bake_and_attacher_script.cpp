@@ -50,7 +50,7 @@ void BakeAndAttacherScript::Update() {
   if (stop || isPlacedToPanel || overBaked || !mySpriteRenderer) return;
   if (baked && isBurnProofOn) return;
   remainingTime -= engine::Time::deltaTime();
-  if (remainingTime > 0) return;
+  if (!TimeIsUp(remainingTime)) return;
   remainingTime = timeOfBaking;
   if (!baked) {
     baked = true;

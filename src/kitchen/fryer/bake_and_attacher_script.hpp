@@ -21,7 +21,7 @@ class BakeAndAttacherScript : public engine::Behaviour {
   engine::Sprite overcookedShape;
   engine::Ref<engine::SpriteRenderer> mySpriteRenderer;
   float timeOfBaking = 4;
-  float remainingTime = 0;
+  double remainingTime = 0;
   std::vector<engine::Ref<engine::GameObject>> arrayOfObjectsArea;
   bool stop = true;
   bool baked = false;

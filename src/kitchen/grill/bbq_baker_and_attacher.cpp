@@ -68,19 +68,14 @@ void BBQBakerAndAttacher::Update() {
   }
   if (!stop && isPlacedToBurner && !isPlacedToPanel) Cook();
   if (allWorkDone || !mySpriteRenderer) return;
-  switch (PollTouch()) {
-    case TouchPhase::Began: OnTouchBegin(); break;
-    case TouchPhase::Ended: OnTouchEnded(); break;
-    case TouchPhase::Moved: OnTouchMoved(); break;
-    case TouchPhase::None: break;
-  }
+  DispatchTouch(*this);
 }
 
 void BBQBakerAndAttacher::Cook() {
   if (overBaked) return;
   if (baked && isBurnProofOn) return;
   remainingTime -= engine::Time::deltaTime();
-  if (remainingTime > 0) return;
+  if (!TimeIsUp(remainingTime)) return;
   remainingTime = timeOfBaking;
   if (!baked) {
     baked = true;

@@ -22,7 +22,7 @@ class BBQBakerAndAttacher : public engine::Behaviour {
   engine::Sprite overcookedShape;
   engine::Ref<engine::SpriteRenderer> mySpriteRenderer;
   float timeOfBaking = 4;
-  float remainingTime = 0;
+  double remainingTime = 0;
   engine::Ref<engine::PolygonCollider2D> myTray;
   std::vector<engine::Ref<engine::GameObject>> arrayOfCookingArea;
   bool isPlacedToBurner = false;

@@ -10,13 +10,6 @@
 
 namespace coalside {
 
-TouchPhase PollTouch() {
-  if (engine::Input::PointerDown()) return TouchPhase::Began;
-  if (engine::Input::PointerUp()) return TouchPhase::Ended;
-  if (engine::Input::PointerHeld()) return TouchPhase::Moved;
-  return TouchPhase::None;
-}
-
 engine::Vec3 PointerWorldPoint(const engine::Camera* camera) {
   if (!camera) camera = engine::Camera::main();
   engine::Vec2 p = engine::Input::PointerPosition();

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/input/input.hpp"
 
 namespace engine {
 class Camera;
@@ -18,10 +19,20 @@ namespace coalside {
 class ProductDetails;
 class TrayManager;
 
-// The one pointer phase a polling kitchen object acts on this frame: a press that began wins
-// over a release, a release over a drag.
-enum class TouchPhase { None, Began, Ended, Moved };
-TouchPhase PollTouch();
+// The pointer handlers of a polling kitchen object for this frame: a press that began wins
+// over a release, a release over a drag. A tap whose press and release fall in the same frame
+// is a press and then a release, so nothing stays in the hand after the finger has lifted.
+template <class T>
+void DispatchTouch(T& object) {
+  if (engine::Input::PointerDown()) {
+    object.OnTouchBegin();
+    if (engine::Input::PointerUp()) object.OnTouchEnded();
+  } else if (engine::Input::PointerUp()) {
+    object.OnTouchEnded();
+  } else if (engine::Input::PointerHeld()) {
+    object.OnTouchMoved();
+  }
+}
 
 // The pointer's world point at depth 0, through the given camera (none: the main camera).
 engine::Vec3 PointerWorldPoint(const engine::Camera* camera);
@@ -75,6 +86,12 @@ void AddProductToTray(engine::GameObject& tray, const std::string& productName,
 // then the name is reported and the slot shown.
 void ServeOnTray(TrayDrop& drop, const std::string& reportName, const std::string& productName,
                  const ProductDetails* carrier);
+
+// Whether a countdown run down by frame times is over: on the first frame at which its whole
+// time has passed. Frame times are floats whose sums may fall a hair short (fifty frames of
+// 1/50 s make a little less than a second), so what is left is kept in double and compared
+// with a margin far below any frame's time.
+inline bool TimeIsUp(double remaining) { return remaining <= 1e-5; }
 
 // One error line naming the object, the behaviour and what the content did not provide.
 void ReportMissing(const engine::GameObject* object, const char* behaviour, const std::string& what);

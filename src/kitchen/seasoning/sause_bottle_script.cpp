@@ -37,12 +37,7 @@ void SauseBottleScript::Start() {
 }
 
 void SauseBottleScript::Update() {
-  switch (PollTouch()) {
-    case TouchPhase::Began: OnTouchBegin(); break;
-    case TouchPhase::Ended: OnTouchEnded(); break;
-    case TouchPhase::Moved: OnTouchMoved(); break;
-    case TouchPhase::None: break;
-  }
+  DispatchTouch(*this);
 }
 
 void SauseBottleScript::OnTouchBegin() {
