@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kA = "AppleObject";
 constexpr const char* kX = "Gap0";
 constexpr const char* kB = "JuicerObject";
-constexpr const char* kY = "Gap1";
+constexpr const char* kY = "Gap2";
 constexpr const char* kC = "StrawObject";
 
 struct Deliveries {
@@ -34,7 +34,8 @@ TEST_P(ChecklistTest, EvenChildrenAreTheLines) {
   Load();
   auto* queued = Flow().arrayOfCharactersInScene.at(0)->GetComponent<CharacterController>();
   engine::GameObject* entry = queued->arrayOfOrderItems.at(3).get();
-  engine::Destroy(entry->Find("DishIcon"));
+  // Down to five children: the ice line and the gap after it go with the dish icon.
+  for (const char* name : {"DishIcon", "IceObject", "Gap1"}) engine::Destroy(entry->Find(name));
   Play();
   ASSERT_EQ(entry->childCount(), 5u);
   const int seat = WaitForOrder();

@@ -1,43 +1,98 @@
 #!/usr/bin/env python3
-"""Writes the prefabs of the service counter from the dish table below: the serving tray with
-its nine order-type objects and their slots, the order pop-up with the nine order entries and
-their checklist lines, and the customer figures.
+"""Writes the prefabs of the service counter from the tables below: the serving tray with its
+nine order-type objects and what lies on them, the order pop-up with the nine order entries and
+their checklist lines, the customer figures, the kitchen with its four sections and the dustbin,
+and the portion of fries a fries maker puts into a fryer.
 
     python3 tools/scenes/make_service_prefabs.py
 
-The table is the one place where a dish's recipe is written down: each line names the item a
-station reports when it completes that step, and the tray slot it fills."""
+DISHES is the one place where a dish's recipe is written down: each checklist line names the
+item a station reports when it completes that step, and the tray slot it fills. PRODUCTS holds
+what every product is worth, TIMINGS how long the stations take."""
 import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PREFABS = os.path.join(ROOT, "assets", "prefabs")
 
-# Order index -> dish icon, checklist lines (item name, line icon), tray slots.
-# A slot is (item name, sprite, local position, scale, children).
+# Product -> (product id, price in coins). A grill item or a portion of fries thrown into the
+# dustbin costs its price; an ingredient or seasoning adds its price to the tray it goes on.
+PRODUCTS = {
+    "ChickenLeg": (1, 9),
+    "Steak": (2, 10),
+    "Sausage": (3, 8),
+    "FriesObject": (6, 5),
+    "BreadObject": (11, 2),
+    "LettuceObject": (12, 1),
+    "KetchupObject": (13, 1),
+    "AppleObject": (21, 2),
+    "OrangeObject": (22, 2),
+    "StrawberryObject": (23, 2),
+    "IceObject": (24, 1),
+    "StrawObject": (25, 1),
+    "SaltObject": (31, 1),
+    "PepperObject": (32, 1),
+    "ChiliObject": (33, 1),
+}
+
+# Seconds, and the growth of an item while the finger holds it.
+TIMINGS = {
+    "grill": 4,          # raw to cooked on a burner, and cooked to burnt again
+    "fryer": 4,          # the same in a fryer
+    "fries_maker": 2.5,  # from the tap on the fries maker to the portion in the fryer
+    "patience": 40,      # how long a customer waits for the order
+    "held_growth": 0.1,  # added to each axis of a carried item's scale
+}
+
+# Order index -> dish icon, checklist lines (item name, line icon), and what the tray holds.
+# ("grill", item, art, slots, mix): the raw item lies on the tray and comes back onto it cooked;
+# a slot is (item name, sprite, local position, scale, sorting order); a mix is (parts, name of
+# the combined look, its pieces as (name, sprite, position, scale, sorting order)).
+# ("juice", fruit): the glass stands on the tray; ("fries", seasoning): the box comes later.
 DISHES = [
     ("dish_chicken_leg", [("BurnerObject", "line_chicken_leg"), ("KetchupObject", "line_ketchup")],
-     [("BurnerObject", "chicken_leg_cooked", [0, 0.1], 1.0, [("PepperOnPlate", "pepper_topping", [0, 0])]),
-      ("KetchupObject", "ketchup_dollop", [0.45, -0.05], 0.8, [])]),
+     ("grill", "ChickenLeg", "chicken_leg",
+      [("KetchupObject", "ketchup_dollop", [0.4, -0.1], 0.75, 12)], None)),
     ("dish_steak", [("BurnerObject", "line_steak"), ("LettuceObject", "line_lettuce")],
-     [("LettuceObject", "lettuce_leaf", [0.35, 0.05], 0.8, []),
-      ("BurnerObject", "steak_cooked", [-0.1, 0.08], 1.0, [])]),
-    ("dish_sausage", [("BurnerObject", "line_sausage"), ("BreadObject", "line_bread")],
-     [("BreadObject", "bread_roll", [0, 0.05], 1.0, []),
-      ("BurnerObject", "sausage_cooked", [0, 0.1], 0.9, [])]),
-    ("dish_apple_juice", [("AppleObject", "line_apple"), ("JuicerObject", "line_juicer"),
-                          ("StrawObject", "line_straw")], "apple"),
-    ("dish_orange_juice", [("OrangeObject", "line_orange"), ("JuicerObject", "line_juicer"),
-                           ("StrawObject", "line_straw")], "orange"),
-    ("dish_strawberry_juice", [("StrawberryObject", "line_strawberry"),
+     ("grill", "Steak", "steak",
+      [("LettuceObject", "lettuce_leaf", [0.41, -0.08], 0.75, 12)], None)),
+    ("dish_sausage", [("BurnerObject", "line_sausage"), ("BreadObject", "line_bread"),
+                      ("KetchupObject", "line_ketchup")],
+     ("grill", "Sausage", "sausage",
+      [("BreadObject", "bread_roll", [0, -0.1], 1.2, 6),
+       ("KetchupObject", "ketchup_dollop", [0.04, -0.2], 0.55, 7)],
+      (["BreadObject", "KetchupObject"], "BunWithKetchup",
+       [("Bun", "bread_roll", [0, 0], 1.2, 6), ("KetchupLine", "ketchup_dollop", [0, -0.1], [1.05, 0.32], 7)]))),
+    ("dish_apple_juice", [("AppleObject", "line_apple"), ("IceObject", "line_ice"),
+                          ("JuicerObject", "line_juicer"), ("StrawObject", "line_straw")],
+     ("juice", "apple")),
+    ("dish_orange_juice", [("OrangeObject", "line_orange"), ("IceObject", "line_ice"),
+                           ("JuicerObject", "line_juicer"), ("StrawObject", "line_straw")],
+     ("juice", "orange")),
+    ("dish_strawberry_juice", [("StrawberryObject", "line_strawberry"), ("IceObject", "line_ice"),
                                ("JuicerObject", "line_juicer"), ("StrawObject", "line_straw")],
-     "strawberry"),
-    ("dish_salty_fries", [("FriesObject", "line_fries"), ("SaltObject", "line_salt")], "salt"),
-    ("dish_pepper_fries", [("FriesObject", "line_fries"), ("PepperObject", "line_pepper")], "pepper"),
-    ("dish_spicy_fries", [("FriesObject", "line_fries"), ("ChiliObject", "line_chili")], "chili"),
+     ("juice", "strawberry")),
+    ("dish_salty_fries", [("FriesObject", "line_fries"), ("SaltObject", "line_salt")], ("fries", "salt")),
+    ("dish_pepper_fries", [("FriesObject", "line_fries"), ("PepperObject", "line_pepper")], ("fries", "pepper")),
+    ("dish_spicy_fries", [("FriesObject", "line_fries"), ("ChiliObject", "line_chili")], ("fries", "chili")),
 ]
 
+FRUITS = {"apple": ("AppleObject", [0.71, 0.87, 0.31, 1]),
+          "orange": ("OrangeObject", [0.98, 0.6, 0.2, 1]),
+          "strawberry": ("StrawberryObject", [0.88, 0.22, 0.3, 1])}
+SEASONINGS = {"salt": ("SaltObject", "Salt"), "pepper": ("PepperObject", "Pepper"),
+              "chili": ("ChiliObject", "Chili")}
+
 CUSTOMERS = ["customer_1", "customer_2", "customer_3", "customer_4", "customer_5"]
+
+# The four places in front of the seats, where the trays stand.
+TRAY_POINTS = ["/TrayPoints/TrayPoint%d" % i for i in range(4)]
+BURNER_PLACES = ["/Kitchen/BBQSection/%s/Place%d" % (b, p) for b in ("Burner", "ExtraBurner")
+                 for p in (0, 1)]
+JUICERS = ["/Kitchen/JuiceSection/Juicer", "/Kitchen/JuiceSection/ExtraJuicer"]
+
+TABLE = "Table&Item_Layer"
+COUNTER = "Counter"
 
 
 def sprite(name, layer, order=0):
@@ -45,8 +100,24 @@ def sprite(name, layer, order=0):
             "sortingOrder": order}
 
 
-def node(name, position=None, components=None, children=None, active=True, scale=None):
+def product(name):
+    product_id, price = PRODUCTS[name]
+    return {"type": "ProductDetails", "ProductID": product_id, "ProductPrice": price}
+
+
+def audio(clip=None, loop=False):
+    a = {"type": "AudioSource", "playOnAwake": False}
+    if clip:
+        a["clip"] = clip
+    if loop:
+        a["loop"] = True
+    return a
+
+
+def node(name, position=None, components=None, children=None, active=True, scale=None, tag=None):
     n = {"name": name}
+    if tag is not None:
+        n["tag"] = tag
     if not active:
         n["active"] = False
     if position is not None:
@@ -60,55 +131,117 @@ def node(name, position=None, components=None, children=None, active=True, scale
     return n
 
 
-def juice_slots(fruit):
-    # The glass stands on the tray from the start; fruit, juice and straw show as they arrive.
-    layer = "Table&Item_Layer"
-    fruit_name = {"apple": "AppleObject", "orange": "OrangeObject",
-                  "strawberry": "StrawberryObject"}[fruit]
-    return [node("Glass", [0, -0.15], [sprite("glass_empty", layer, 10)], [
-        node(fruit_name, None, [sprite("glass_fruit_" + fruit, layer, 14)], active=False),
-        node("JuicerObject", None, [sprite("juice_" + fruit, layer, 11)], active=False),
-        node("LockedStrawObject", None, [sprite("glass_straw", layer, 13)], active=False),
-    ])]
+def steam(layer, order, size):
+    # A thin wisp rising over something that cooks; it plays whenever it is shown.
+    return {"type": "ParticleSystem", "duration": 1.0, "looping": True, "playOnAwake": True,
+            "startLifetime": 0.9, "lifetimeVariation": 0.3, "startSpeed": 0.35, "speedVariation": 0.3,
+            "startSize": size, "sizeVariation": 0.3, "sizeOverLifetime": 1.8, "emissionRate": 4,
+            "maxParticles": 8, "shape": {"radius": 0.12, "angle": 15},
+            "startColor": [1, 1, 1, 0.55], "simulationSpace": "World", "sprite": "particle_smoke",
+            "sortingLayerName": layer, "sortingOrder": order, "fadeOut": True}
 
 
-def fries_slots(seasoning):
-    layer = "Table&Item_Layer"
-    name = {"salt": "SaltObject", "pepper": "PepperObject", "chili": "ChiliObject"}[seasoning]
-    return [node("FriesObject", [0, 0.2], [sprite("fries_box", layer, 10)], [
-        node(name, None, [sprite("fries_%s_sprinkle" % seasoning, layer, 11)], active=False),
-    ], active=False, scale=0.9)]
+# --- The tray -----------------------------------------------------------------------------------
+
+def grill_item(name, art, path):
+    # Raw on its tray; carried onto a burner place it cooks, and back onto the tray it is served.
+    kids = [node("BeforeServe", [0, 0.1], [steam(TABLE, 20, 0.16)], active=False)]
+    if name == "ChickenLeg":
+        kids.append(node("PepperOnPlate", None, [sprite("pepper_topping", TABLE, 11)], active=False))
+    return node(name, None, [
+        sprite(art + "_raw", TABLE, 10),
+        product(name),
+        audio("grill_sizzle", loop=True),
+        {"type": "BBQBakerAndAttacher", "uncookedShape": art + "_raw", "bakedShape": art + "_cooked",
+         "overcookedShape": art + "_burnt", "timeOfBaking": TIMINGS["grill"],
+         "arrayOfCookingArea": BURNER_PLACES, "arrayOfPlacingArea": [],
+         "scalingFactor": TIMINGS["held_growth"], "myAudioSource": path},
+    ], kids, scale=0.7, tag="Untagged")
 
 
-def plate_slots(slots):
-    layer = "Table&Item_Layer"
-    out = []
-    for name, art, pos, scale, children in slots:
-        kids = [node(c, cp, [sprite(ca, layer, 12)]) for c, ca, cp in children]
-        out.append(node(name, pos, [sprite(art, layer, 10)], kids, active=False, scale=scale))
+def slot(name, art, position, scale, order):
+    return node(name, position, [sprite(art, TABLE, order)], active=False, scale=scale)
+
+
+def grill_contents(order, name, art, slots, mix):
+    out = [slot(*s) for s in slots]
+    if mix:
+        parts, look, pieces = mix
+        out.append(node("Mixer", [0, -0.1], [
+            {"type": "BBQMixerChecker", "arrayOfMixtures": ["%s/%s" % (order, p) for p in parts]},
+        ], [node(look, None, None, [node(n, p, [sprite(a, TABLE, o)], scale=s) for n, a, p, s, o in pieces],
+                 active=False)]))
+    path = "%s/Holder/%s" % (order, name)
+    # Tray, order type and holder keep scale 1: the item's own scale is its size on the tray, on
+    # a burner place and back on the tray.
+    out.append(node("Holder", [-0.14, -0.08] if not mix else [0, -0.06], None,
+                    [grill_item(name, art, path)]))
     return out
 
 
+def juice_contents(order, fruit):
+    # The glass stands on the tray from the start; fruit and ice go in on the tray, the juice at a
+    # juicer, and the straw once the glass is back.
+    fruit_name, colour = FRUITS[fruit]
+    glass = "%s/Glass" % order
+    # Fruit bits falling from the tipped glass into the juicer; drawn over the glass, whose
+    # drawing order goes up by 100 while it is carried and juiced.
+    fruit_bits = {"type": "ParticleSystem", "duration": 1.0, "looping": True, "playOnAwake": False,
+                  "startLifetime": 0.45, "lifetimeVariation": 0.3, "startSpeed": 0.6, "speedVariation": 0.4,
+                  "startSize": 0.09, "sizeVariation": 0.3, "gravity": [0, -4], "emissionRate": 22,
+                  "maxParticles": 20, "shape": {"radius": 0.08, "angle": 30}, "startColor": colour,
+                  "simulationSpace": "World", "sprite": "particle_fruit_bit",
+                  "sortingLayerName": TABLE, "sortingOrder": 150, "fadeOut": True}
+    return [node("Glass", [0, -0.22], [
+        sprite("glass_empty", TABLE, 10),
+        {"type": "BoxCollider2D", "offset": [0, 0.23], "size": [0.42, 0.56]},
+        {"type": "GlassItemHandler",
+         "arrayOfGlassElements": ["%s/%s" % (glass, fruit_name), "%s/IceObject" % glass],
+         "juiceLayer": "%s/Juice" % glass, "arrayOfArea": JUICERS, "juiceColor": colour},
+    ], [
+        node(fruit_name, None, [sprite("glass_fruit_" + fruit, TABLE, 14)], active=False),
+        node("IceObject", None, [sprite("glass_ice", TABLE, 12)], active=False),
+        node("Juice", None, [sprite("juice_" + fruit, TABLE, 11)], active=False),
+        node("LockedStrawObject", None, [sprite("glass_straw", TABLE, 13)], active=False),
+        node("FruitPS", [0, 0.48], [fruit_bits]),
+    ], scale=0.9)]
+
+
+def fries_contents(seasoning):
+    name = SEASONINGS[seasoning][0]
+    return [node("FriesObject", [0, 0.05], [sprite("fries_box", TABLE, 10)], [
+        node(name, None, [sprite("fries_%s_sprinkle" % seasoning, TABLE, 11)], active=False),
+    ], active=False, scale=0.85)]
+
+
 def tray():
-    layer = "Table&Item_Layer"
     order_types = []
-    for i, (_, _, slots) in enumerate(DISHES):
-        if isinstance(slots, list):
-            kids = plate_slots(slots)
-        elif slots in ("apple", "orange", "strawberry"):
-            kids = juice_slots(slots)
+    for i, (_, _, contents) in enumerate(DISHES):
+        order = "OrderType%d" % i
+        kind = contents[0]
+        if kind == "grill":
+            kids = grill_contents(order, *contents[1:])
+        elif kind == "juice":
+            kids = juice_contents(order, contents[1])
         else:
-            kids = fries_slots(slots)
-        order_types.append(node("OrderType%d" % i, None, None, kids, active=False))
+            kids = fries_contents(contents[1])
+        order_types.append(node(order, None, None, kids, active=False))
     return node("Tray", None, [
-        {"type": "TrayManager", "arrayOfOrderType": ["OrderType%d" % i for i in range(9)]},
+        {"type": "TrayManager", "arrayOfOrderType": ["OrderType%d" % i for i in range(len(DISHES))]},
         {"type": "PolygonCollider2D",
          "points": [[-0.78, -0.42], [0.78, -0.42], [0.78, 0.38], [-0.78, 0.38]]},
         {"type": "ProductDetails", "ProductID": 100, "ProductPrice": 0},
         {"type": "Animator", "controller": "animations/tray"},
-        sprite("tray_open", layer, 0),
-    ], order_types + [node("Lid", [0, 0], [sprite("tray_lid", layer, 30)], active=False)],
+        sprite("tray_open", TABLE, 0),
+    ], order_types + [node("Lid", [0, 0], [sprite("tray_lid", TABLE, 30)], active=False)],
         active=False)
+
+
+# --- The order pop-up ---------------------------------------------------------------------------
+
+# Lines per order -> (scale of a line, distance between lines): they fill the right half of the
+# bubble's body (which spans y -0.4..0.6 around its middle at y 0.1), the dish icon its left.
+LINE_LAYOUT = {2: (1.0, 0.4), 3: (0.92, 0.3), 4: (0.76, 0.235)}
 
 
 def order_popup():
@@ -116,17 +249,17 @@ def order_popup():
     entries = []
     for i, (dish, lines, _) in enumerate(DISHES):
         children = []
-        top = 0.42 if len(lines) == 3 else 0.36
+        scale, step = LINE_LAYOUT[len(lines)]
         for k, (item, icon) in enumerate(lines):
-            y = round(top - k * 0.37, 3)
-            children.append(node(item, [0.23, y], [sprite("check_box", layer, 22)], [
+            y = round(0.1 + step * ((len(lines) - 1) / 2 - k), 3)
+            children.append(node(item, [0.14, y], [sprite("check_box", layer, 22)], [
                 node("Tick", [0.02, 0.02], [sprite("tick", layer, 24)], active=False),
-                node("Icon", [0.42, 0], [sprite(icon, layer, 23)], scale=0.95),
-            ], scale=1.05))
+                node("Icon", [0.36, 0], [sprite(icon, layer, 23)]),
+            ], scale=scale))
             # Odd places hold the parts of the bubble that are not checklist lines.
             if k < len(lines) - 1:
                 children.append(node("Gap%d" % k))
-        children.append(node("DishIcon", [-0.49, 0.07], [sprite(dish, layer, 22)], scale=0.95))
+        children.append(node("DishIcon", [-0.36, 0.1], [sprite(dish, layer, 22)], scale=0.9))
         entries.append(node("Order%d" % i, None, None, children, active=False))
     return node("OrderPopup", [0.74, 2.02], [
         sprite("order_bubble", layer, 20),
@@ -148,10 +281,10 @@ def customer(index, figure):
              "keys": [[0, [-0.02, 0]], [0.15, [0.02, 0]], [0.3, [-0.02, 0]]]},
         ]},
     ]
-    entries = ["OrderPopup/Order%d" % i for i in range(9)]
+    entries = ["OrderPopup/Order%d" % i for i in range(len(DISHES))]
     return node(prefix, None, [
         {"type": "CharacterController", "arrayOfOrderItems": entries,
-         "timerBarImage": "PatienceBar/Fill", "timeOfServing": 40,
+         "timerBarImage": "PatienceBar/Fill", "timeOfServing": TIMINGS["patience"],
          "coinPrefab": {"prefab": "coin_burst"}, "characterAnimatorName": prefix,
          "orderPanelParent": "OrderPopup"},
         {"type": "BoxCollider2D", "isTrigger": True, "offset": [0, 1.15], "size": [1.3, 1.3]},
@@ -169,21 +302,157 @@ def customer(index, figure):
     ], active=False)
 
 
+# --- The kitchen --------------------------------------------------------------------------------
+# World units; the screen spans x -4.8..4.8 and y -3.2..3.2, the trays stand at y -0.72 and the
+# kitchen lies below y -1.25. The barbecue and the fries counter take the right half, the juice
+# bar and the fries counter beside the barbecue the left half (the mirror of the other one), so
+# that any two sections the menu shows together keep apart; the dustbin stands alone between
+# the halves at the bottom, below the ways from the stations up to the trays.
+
+def dispenser(name, art, position, scale, item, look, product_name):
+    # Pressed, it gives a copy of `look` to carry onto a tray.
+    return node(name, position, [
+        sprite(art, COUNTER, 5),
+        product(item),
+        {"type": "ItemGeneratorAndAttacher", "objectLook": look, "nameToAttachWith": item,
+         "productNameChangeTo": product_name, "arrayOfObjectsArea": TRAY_POINTS},
+    ], scale=scale)
+
+
+def burner(name, art, position, active=True):
+    # Two places side by side on the grill, each free while nothing lies on it.
+    places = [node("Place%d" % k, [x, 0.06], [{"type": "BoxCollider2D", "size": [0.72, 0.85]}])
+              for k, x in enumerate((-0.36, 0.36))]
+    return node(name, position, [sprite(art, COUNTER, 5)], places, active=active)
+
+
+def bbq_section():
+    return node("BBQSection", None, None, [
+        dispenser("BreadBasket", "bread_basket", [0.95, -1.6], 0.8, "BreadObject", "bread_roll", "Bread"),
+        dispenser("LettuceBowl", "lettuce_bowl", [0.95, -2.22], 0.8, "LettuceObject", "lettuce_leaf", "Lettuce"),
+        dispenser("SauceBowl", "sauce_bowl", [0.95, -2.85], 0.8, "KetchupObject", "ketchup_dollop", "Ketchup"),
+        burner("Burner", "burner", [2.45, -2.25]),
+        burner("ExtraBurner", "burner_extra", [3.98, -2.25], active=False),
+    ], active=False)
+
+
+def juicer(name, art, position, active=True):
+    # Scaled so that a glass tipped over its top pours into the hopper; the glass comes down to
+    # the spout point, onto the drip tray, and the juice drops fall into it from the spout.
+    pour = {"type": "ParticleSystem", "duration": 2.0, "looping": False, "playOnAwake": False,
+            "startLifetime": 0.26, "lifetimeVariation": 0.1, "startSpeed": 0.8, "speedVariation": 0.2,
+            "startSize": 0.07, "sizeVariation": 0.25, "gravity": [0, -4], "emissionRate": 30,
+            "maxParticles": 20, "shape": {"radius": 0.02, "angle": 4, "direction": [0, -1]},
+            "simulationSpace": "World", "sprite": "particle_drop",
+            "sortingLayerName": COUNTER, "sortingOrder": 7}
+    return node(name, position, [sprite(art, COUNTER, 5)], [
+        node("SpoutPoint", [0, -0.54]),
+        node("Pour", [0, -0.05], [pour]),
+    ], active=active, scale=0.9)
+
+
+def juice_section():
+    return node("JuiceSection", None, None, [
+        juicer("Juicer", "juicer", [-2.3, -2.3]),
+        juicer("ExtraJuicer", "juicer_extra", [-1.05, -2.3], active=False),
+        dispenser("AppleCrate", "crate_apple", [-4.3, -1.65], 0.7, "AppleObject", "fruit_apple", "Apple"),
+        dispenser("OrangeCrate", "crate_orange", [-4.3, -2.25], 0.7, "OrangeObject", "fruit_orange", "Orange"),
+        dispenser("StrawberryCrate", "crate_strawberry", [-4.3, -2.85], 0.7, "StrawberryObject",
+                  "fruit_strawberry", "Strawberry"),
+        dispenser("IceBucket", "ice_bucket", [-3.4, -1.75], 0.7, "IceObject", "ice_cubes", "Ice"),
+        dispenser("StrawCup", "straw_cup", [-3.4, -2.7], 0.7, "StrawObject", "straw", "Straw"),
+    ], active=False)
+
+
+def fryer(name, art, position, active=True):
+    # Two baskets; a portion is put in at local scale 1, so the place sets its size.
+    places = [node("Place%d" % k, [x, 0.1], scale=0.85) for k, x in enumerate((-0.33, 0.33))]
+    return node(name, position, [sprite(art, COUNTER, 5)], places, active=active, scale=0.8)
+
+
+def bottle(section, name, art, position, seasoning):
+    item, product_name = SEASONINGS[seasoning]
+    return node(name, position, [
+        sprite(art, COUNTER, 6),
+        # The pouring end: over a tray, it seasons what is on it.
+        {"type": "PolygonCollider2D", "points": [[-0.22, 0.05], [0.22, 0.05], [0.22, 0.35], [0.12, 0.55],
+                                                 [-0.12, 0.55], [-0.22, 0.35]]},
+        product(item),
+        audio(),
+        {"type": "SauseBottleScript", "nameOfItemToActive": item, "productNameChangeTo": product_name,
+         "arrayOfObjectsArea": TRAY_POINTS, "itemAudioSource": "%s/%s" % (section, name),
+         "itemSound": "pouring"},
+    ], scale=0.75)
+
+
+def fries_section(section, side):
+    # side 1: the right half; -1: the mirror, beside the barbecue on the left.
+    def at(x, y):
+        return [round(side * x, 3), y]
+    places = ["%s/%s/Place%d" % (section, f, p) for f in ("Fryer", "ExtraFryer") for p in (0, 1)]
+    return node(section, None, None, [
+        fryer("Fryer", "fryer", at(3.9, -1.8)),
+        fryer("ExtraFryer", "fryer_extra", at(3.9, -2.74), active=False),
+        node("FriesMaker", at(2.75, -2.3), [
+            sprite("fryer_maker", COUNTER, 6),
+            {"type": "BoxCollider2D", "size": [1.0, 1.25]},
+            {"type": "ClickToItemGenerationScript", "itemGenerationTime": TIMINGS["fries_maker"],
+             "itemThatAreCurrentlyGenerate": 2, "GeneratedItemName": "FriesObject",
+             "itemPrefab": {"prefab": "fries_item"}, "arrayOfItemPositions": places},
+        ], scale=0.75),
+        bottle(section, "SaltBottle", "bottle_salt", at(0.8, -2.3), "salt"),
+        bottle(section, "PepperBottle", "bottle_pepper", at(1.35, -2.3), "pepper"),
+        bottle(section, "ChiliBottle", "bottle_chili", at(1.9, -2.3), "chili"),
+    ], active=False)
+
+
+def kitchen():
+    return node("Kitchen", None, None, [
+        bbq_section(),
+        juice_section(),
+        fries_section("FriesSection", 1),
+        fries_section("FriesBesideBBQSection", -1),
+        # Takes a cooked or burnt item dragged over it, and charges its price.
+        node("DustBin", [0, -2.75], [
+            sprite("dustbin", COUNTER, 8),
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [0.9, 1.1]},
+            {"type": "AudioSource"},
+            {"type": "DustBin", "dustBinSource": "DustBin", "dustBinSound": "dustbin"},
+        ], scale=0.7),
+    ])
+
+
+def fries_item():
+    # A portion as the fries maker puts it into a fryer basket: it fries by itself from then on.
+    return node("FriesObject", None, [
+        sprite("fries_raw", TABLE, 10),
+        {"type": "BoxCollider2D", "size": [0.7, 0.5]},
+        product("FriesObject"),
+        audio("frying", loop=True),
+        {"type": "BakeAndAttacherScript", "uncookedShape": "fries_raw", "bakedShape": "fries_cooked",
+         "overcookedShape": "fries_burnt", "timeOfBaking": TIMINGS["fryer"],
+         "arrayOfObjectsArea": TRAY_POINTS, "scalingFactor": TIMINGS["held_growth"],
+         "myAudioSource": "."},
+    ], [node("BeforeServe", [0, 0.1], [steam(TABLE, 20, 0.14)])], active=False, tag="Untagged")
+
+
 def write(rel, doc, comment):
     path = os.path.join(PREFABS, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as fh:
-        fh.write("// " + comment + "\n// Made by tools/scenes/make_service_prefabs.py; edit the table there.\n")
+        fh.write("// " + comment + "\n// Made by tools/scenes/make_service_prefabs.py; edit the tables there.\n")
         json.dump(doc, fh, indent=1)
         fh.write("\n")
 
 
 def main():
-    write("tray.json", tray(), "A customer's serving tray with the slots of the nine dishes.")
+    write("tray.json", tray(), "A customer's serving tray with what the nine dishes need on it.")
     write("customers/order_popup.json", order_popup(),
           "The order bubble with the nine order entries and their checklist lines.")
     for i, figure in enumerate(CUSTOMERS):
         write("customers/%s.json" % figure, customer(i, figure), "A customer figure.")
+    write("kitchen.json", kitchen(), "The kitchen: barbecue, juice bar, two fries counters and the dustbin.")
+    write("fries_item.json", fries_item(), "A portion of fries as the fries maker puts it into a fryer basket.")
 
 
 if __name__ == "__main__":

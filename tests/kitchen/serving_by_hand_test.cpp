@@ -1,0 +1,121 @@
+// Whole levels played by hand: every dish cooked at the stations with the pointer alone, from
+// the order shown to the customer paying.
+#include "customers/gameplay_fixture.hpp"
+#include "customers/tray_manager.hpp"
+#include "kitchen/grill/bbq_baker_and_attacher.hpp"
+#include "kitchen/items/kitchen_items.hpp"
+#include "kitchen/items/product_details.hpp"
+#include "support/kitchen_hand.hpp"
+
+namespace coalside::customers_test {
+namespace {
+
+class ByHandTest : public GameplayTest {
+ public:
+  testing_support::KitchenHand hand{tw};
+
+};
+
+struct HandLevel {
+  int level;
+  const char* tutorial;  // the "Got it!" a new player taps first, or nullptr
+  std::vector<int> dishes;  // order indices the level may ask for
+};
+
+class WholeLevelByHand : public ByHandTest, public ::testing::WithParamInterface<HandLevel> {};
+
+// The grill, juice and fries tutorial levels, and a level mixing the grill and the juicer.
+TEST_P(WholeLevelByHand, EveryCustomerServedAtTheStationsWinsTheLevel) {
+  const HandLevel& c = GetParam();
+  UseLevel(c.level);
+  const int customers = SelectionScene::numberOfCharacterApears;
+  Load();
+  Play();
+  if (c.tutorial) {
+    tw.StepSeconds(0.3);
+    tw.Tap(c.tutorial);
+    EXPECT_FALSE(MainScript::isTutorial);
+  }
+  const std::vector<int> orders = hand.ServeCustomers(customers);
+  ASSERT_EQ(static_cast<int>(orders.size()), customers) << hand.lastError();
+  RecordProperty("game_seconds", std::to_string(engine::Time::time()));
+  for (int o : orders)
+    EXPECT_NE(std::find(c.dishes.begin(), c.dishes.end(), o), c.dishes.end()) << "order " << o;
+  ASSERT_TRUE(tw.StepUntil([] { return GamePlay::instance->GameStates() == GameState::End; }, 5));
+  tw.StepSeconds(0.5);
+  EXPECT_TRUE(tw.Logged("Game is in the Winning state"));
+  EXPECT_EQ(SavedProgress::Get("LevelWon" + std::to_string(c.level), 0), 1);
+  EXPECT_EQ(SavedProgress::Get(keys::kCoins), 10 * customers);
+  EXPECT_TRUE(tw.Errors().empty()) << tw.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, WholeLevelByHand,
+    ::testing::Values(HandLevel{1, "Canvas/BBQTutorial/GotIt", {0}},
+                      HandLevel{6, "Canvas/JuiceTutorial/GotIt", {3}},
+                      HandLevel{10, "Canvas/FriesTutorial/GotIt", {6, 7, 8}},
+                      HandLevel{14, nullptr, {0, 1, 2, 3, 4, 5}},
+                      HandLevel{16, nullptr, {3, 4, 5, 6, 7, 8}},
+                      HandLevel{20, nullptr, {0, 1, 2, 3, 4, 5}}),
+    [](const auto& p) { return "Level" + std::to_string(p.param.level); });
+
+// A grill item left on the burner burns; carried over the dustbin it is thrown away and its
+// price comes off the level's counter and the saved coins at once.
+TEST_F(ByHandTest, BurntGrillItemThrownAwayIsCharged) {
+  UseGrillLevel(3);
+  SavedProgress::Set(keys::kCoins, 50);
+  Load();
+  Play();
+  int seat = -1;
+  ASSERT_TRUE(tw.StepUntil([&] { return !hand.WaitingSeats().empty(); }, 10));
+  seat = hand.WaitingSeats().front();
+  tw.Step();  // the order's meat wakes up in the frame after the order shows
+  engine::GameObject* item = hand.GrillItem(seat);
+  ASSERT_NE(item, nullptr);
+  const int price = item->GetComponent<ProductDetails>()->ProductPrice;
+  ASSERT_GT(price, 0);
+  ASSERT_TRUE(hand.PutOnBurner(seat)) << hand.lastError();
+  auto* grill = item->GetComponent<BBQBakerAndAttacher>();
+  ASSERT_TRUE(tw.StepUntil([&] { return grill->overBaked; }, 15));
+  EXPECT_EQ(item->tag, tags::kOverCooked);
+
+  // Released over its own tray, a burnt item goes back onto its burner place.
+  engine::GameObject* place = item->parent();
+  hand.Drag(*item, hand.AimAt(*hand.Tray(seat)));
+  EXPECT_EQ(item->parent(), place);
+  EXPECT_FALSE(grill->isPlacedToPanel);
+
+  engine::Ref<engine::GameObject> ref(item);
+  hand.Drag(*item, hand.AimAt(tw.Get("Kitchen/DustBin")));
+  EXPECT_EQ(CoinsCounter(), -price);
+  EXPECT_EQ(SavedProgress::Get(keys::kCoins), 50 - price);
+  ASSERT_TRUE(tw.StepUntil([&] { return !ref; }, 2)) << "the bin swallows it";
+  EXPECT_EQ(place->childCount(), 0u) << "the burner place is free again";
+  tw.StepSeconds(1);
+  EXPECT_EQ(CoinsCounter(), -price) << "charged once";
+}
+
+// A finished tray dragged onto the wrong customer is not taken and snaps back; its own
+// customer takes it and pays.
+TEST_F(ByHandTest, FinishedTrayOnTheWrongCustomerSnapsBack) {
+  UseGrillLevel(6);
+  Load();
+  Play();
+  std::vector<int> seats;
+  ASSERT_TRUE(tw.StepUntil([&] { return (seats = hand.WaitingSeats()).size() >= 2; }, 20));
+  const int seat = seats[0], other = seats[1];
+  ASSERT_TRUE(hand.PrepareOrder(seat)) << hand.lastError();
+  engine::GameObject* tray = hand.Tray(seat);
+  const engine::Vec3 home = tray->position();
+  ASSERT_TRUE(hand.HandOver(seat, other));
+  tw.Step();
+  EXPECT_EQ(tray->position(), home);
+  EXPECT_FALSE(CustomerAt(other)->customerGoingHome);
+  EXPECT_FALSE(CustomerAt(seat)->customerGoingHome);
+  ASSERT_TRUE(hand.HandOver(seat, seat));
+  EXPECT_TRUE(CustomerAt(seat)->customerGoingHome);
+  ASSERT_TRUE(tw.StepUntil([&] { return CoinsCounter() == 10; }, 4));
+}
+
+}  // namespace
+}  // namespace coalside::customers_test
