@@ -126,3 +126,11 @@ mb() { awk -v b="$1" 'BEGIN { printf "%.2f", b / 1048576 }'; }
 echo "stripped binary: $(mb "$(stat -c %s "$work/coalside")") MB"
 echo "binary + assets/, xz -9e: $(mb "$all") MB; gzip -9: $(mb "$gz") MB  target <= 5: $(verdict "$(mb "$gz")" 5)"
 echo "without the art sources (assets/art/src), xz -9e: $(mb "$shipped") MB"
+echo
+
+# 5. The kitchen's game logic.
+echo "== 5. Busiest kitchen frame, game logic (headless)"
+"$bench" --benchmark_filter='BusiestKitchenFrame' --benchmark_counters_tabular=false \
+  2>/dev/null | tee "$work/kitchen.txt" | grep -E '^BM_'
+us=$(grep '^BM_BusiestKitchenFrame' "$work/kitchen.txt" | awk '{ print $2 }')
+echo "per frame: ${us:-n/a} us (target <= 330: $(verdict "${us:-9999}" 330))"

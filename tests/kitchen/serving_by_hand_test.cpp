@@ -6,6 +6,13 @@
 #include "kitchen/items/kitchen_items.hpp"
 #include "kitchen/items/product_details.hpp"
 #include "support/kitchen_hand.hpp"
+#include "support/run_game.hpp"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace coalside::customers_test {
 namespace {
@@ -58,6 +65,36 @@ INSTANTIATE_TEST_SUITE_P(
                       HandLevel{16, nullptr, {3, 4, 5, 6, 7, 8}},
                       HandLevel{20, nullptr, {0, 1, 2, 3, 4, 5}}),
     [](const auto& p) { return "Level" + std::to_string(p.param.level); });
+
+// What the hand did is an input file of presses, moves and releases: the headless game,
+// started the same way, plays the same level to the same win from it.
+TEST_F(ByHandTest, TheHandsPlayReplaysInTheGameItself) {
+  UseLevel(10);
+  Load();
+  Play();
+  tw.StepSeconds(0.3);
+  tw.Tap("Canvas/FriesTutorial/GotIt");
+  const int customers = SelectionScene::numberOfCharacterApears;
+  ASSERT_EQ(static_cast<int>(hand.ServeCustomers(customers).size()), customers) << hand.lastError();
+  ASSERT_TRUE(tw.StepUntil([] { return GamePlay::instance->GameStates() == GameState::End; }, 5));
+
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("coalside-replay-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "save");
+  std::ofstream(dir / "play.txt") << tw.InputRecording();
+  const std::string seconds = std::to_string(static_cast<int>(engine::Time::time()) + 2);
+  auto run = testing_support::RunGame({"--headless", "--level", "10", "--seed", "1", "--seconds",
+                                       seconds, "--input", (dir / "play.txt").string(),
+                                       "--save-dir", (dir / "save").string(), "--dump",
+                                       (dir / "dump.json").string()});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Game is in the Winning state"), std::string::npos);
+  nlohmann::json dump = nlohmann::json::parse(std::ifstream(dir / "dump.json"));
+  EXPECT_EQ(dump["keys"]["LevelWon10"], 1);
+  EXPECT_EQ(dump["keys"]["Coins"], 10 * customers);
+  fs::remove_all(dir);
+}
 
 // A grill item left on the burner burns; carried over the dustbin it is thrown away and its
 // price comes off the level's counter and the saved coins at once.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "app/input_script.hpp"
 #include "platform/ads/test_ad_network.hpp"
 #include "platform/backend/backend.hpp"
@@ -73,9 +75,36 @@ engine::Vec2 TestWorld::ToScreen(engine::Vec2 w) const {
   return {s.x, s.y};
 }
 
-void TestWorld::Press(engine::Vec2 w) { Input::Queue({Input::EventType::Down, ToScreen(w)}); }
-void TestWorld::MoveTo(engine::Vec2 w) { Input::Queue({Input::EventType::Move, ToScreen(w)}); }
-void TestWorld::Release(engine::Vec2 w) { Input::Queue({Input::EventType::Up, ToScreen(w)}); }
+// The runner feeds an event before the first frame whose end time reaches it; half a frame
+// into the next frame lands it on the frame that this world applies it in.
+void TestWorld::Record(const std::string& event) {
+  char at[32];
+  std::snprintf(at, sizeof at, "%.5f ", (static_cast<double>(world.frame()) + 0.5) * kStep);
+  recording_ += at + event + "\n";
+}
+
+std::string TestWorld::InputRecording() const { return recording_; }
+
+namespace {
+std::string Point(engine::Vec2 w) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.4f %.4f", w.x, w.y);
+  return text;
+}
+}  // namespace
+
+void TestWorld::Press(engine::Vec2 w) {
+  Record("down " + Point(w));
+  Input::Queue({Input::EventType::Down, ToScreen(w)});
+}
+void TestWorld::MoveTo(engine::Vec2 w) {
+  Record("move " + Point(w));
+  Input::Queue({Input::EventType::Move, ToScreen(w)});
+}
+void TestWorld::Release(engine::Vec2 w) {
+  Record("up " + Point(w));
+  Input::Queue({Input::EventType::Up, ToScreen(w)});
+}
 
 engine::Vec2 TestWorld::CentreOf(const std::string& path) {
   engine::Vec2 screen;
@@ -84,6 +113,7 @@ engine::Vec2 TestWorld::CentreOf(const std::string& path) {
 }
 
 void TestWorld::Tap(const std::string& path) {
+  Record("tap " + path);
   engine::Vec2 p = CentreOf(path);
   Input::Queue({Input::EventType::Down, p});
   Input::Queue({Input::EventType::Up, p});

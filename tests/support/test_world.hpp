@@ -37,6 +37,10 @@ class TestWorld {
   // Press on the first, move there over 0.3 s, release over the second.
   void Drag(const std::string& from, const std::string& to);
 
+  // Every pointer event and tap so far, as lines of an input file that replays this run in
+  // the headless runner (same level and seed): "<seconds> down <x> <y>", "<seconds> tap <path>".
+  std::string InputRecording() const;
+
   engine::GameObject* Find(const std::string& path);
   engine::GameObject& Get(const std::string& path);  // fails the test when missing
 
@@ -52,6 +56,8 @@ class TestWorld {
  private:
   engine::Vec2 ToScreen(engine::Vec2 world) const;
   engine::Vec2 CentreOf(const std::string& path);
+  void Record(const std::string& event);
+  std::string recording_;
   std::vector<std::string> log_;
   int sink_ = 0;
 };

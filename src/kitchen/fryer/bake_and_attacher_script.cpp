@@ -1,6 +1,7 @@
 #include "kitchen/fryer/bake_and_attacher_script.hpp"
 
 #include "frontend/sound_manager.hpp"
+#include "kitchen/items/cooking.hpp"
 #include "kitchen/items/kitchen_input.hpp"
 #include "kitchen/items/kitchen_items.hpp"
 #include "kitchen/items/product_details.hpp"
@@ -8,7 +9,6 @@
 #include "platform/core/world.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/input/input.hpp"
-#include "platform/time/time.hpp"
 
 namespace coalside {
 
@@ -47,22 +47,8 @@ void BakeAndAttacherScript::Start() {
 }
 
 void BakeAndAttacherScript::Update() {
-  if (stop || isPlacedToPanel || overBaked || !mySpriteRenderer) return;
-  if (baked && isBurnProofOn) return;
-  remainingTime -= engine::Time::deltaTime();
-  if (!TimeIsUp(remainingTime)) return;
-  remainingTime = timeOfBaking;
-  if (!baked) {
-    baked = true;
-    mySpriteRenderer->sprite = bakedShape;
-    gameObject()->tag = tags::kCooked;
-    SoundManager::instance->PlayEffect(SoundManager::instance->microwaveOvenSound);
-  } else {
-    baked = false;
-    overBaked = true;
-    mySpriteRenderer->sprite = overcookedShape;
-    gameObject()->tag = tags::kOverCooked;
-  }
+  if (stop || isPlacedToPanel || !mySpriteRenderer) return;
+  CookOneFrame(*this);
 }
 
 void BakeAndAttacherScript::ShowBeforeServe(bool on) {

@@ -2,6 +2,7 @@
 
 #include "customers/tray_manager.hpp"
 #include "frontend/sound_manager.hpp"
+#include "kitchen/items/cooking.hpp"
 #include "kitchen/items/kitchen_input.hpp"
 #include "kitchen/items/kitchen_items.hpp"
 #include "level/main_script.hpp"
@@ -9,7 +10,6 @@
 #include "platform/data/reflect.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/box_collider_2d.hpp"
-#include "platform/time/time.hpp"
 
 namespace coalside {
 
@@ -72,24 +72,8 @@ void BBQBakerAndAttacher::Update() {
 }
 
 void BBQBakerAndAttacher::Cook() {
-  if (overBaked) return;
-  if (baked && isBurnProofOn) return;
-  remainingTime -= engine::Time::deltaTime();
-  if (!TimeIsUp(remainingTime)) return;
-  remainingTime = timeOfBaking;
-  if (!baked) {
-    baked = true;
-    mySpriteRenderer->sprite = bakedShape;
-    gameObject()->tag = tags::kCooked;
-    SoundManager::instance->PlayEffect(SoundManager::instance->microwaveOvenSound);
-  } else {
-    baked = false;
-    overBaked = true;
-    mySpriteRenderer->sprite = overcookedShape;
-    gameObject()->tag = tags::kOverCooked;
-    // With a collider of its own the burnt item can be thrown into the dustbin.
-    gameObject()->AddComponent<engine::BoxCollider2D>();
-  }
+  // With a collider of its own the burnt item can be thrown into the dustbin.
+  if (CookOneFrame(*this) == Doneness::Burnt) gameObject()->AddComponent<engine::BoxCollider2D>();
 }
 
 void BBQBakerAndAttacher::ShowPepper(bool on) {
