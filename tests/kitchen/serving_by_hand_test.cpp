@@ -132,6 +132,39 @@ TEST_F(ByHandTest, BurntGrillItemThrownAwayIsCharged) {
   EXPECT_EQ(CoinsCounter(), -price) << "charged once";
 }
 
+// A customer who runs out of patience while its meat is on the grill takes the meat with its
+// tray: the burner place is free for the next customer's meat.
+TEST_F(ByHandTest, MeatOnTheGrillLeavesWithItsCustomer) {
+  UseGrillLevel(2);
+  Load();
+  Play();
+  ASSERT_TRUE(tw.StepUntil([&] { return !hand.WaitingSeats().empty(); }, 10));
+  const int seat = hand.WaitingSeats().front();
+  tw.Step();
+  engine::Ref<engine::GameObject> meat(hand.GrillItem(seat));
+  ASSERT_TRUE(meat);
+  ASSERT_TRUE(hand.PutOnBurner(seat)) << hand.lastError();
+  engine::Ref<engine::GameObject> place(meat->parent());
+  CharacterController* customer = CustomerAt(seat);
+  ASSERT_TRUE(tw.StepUntil([&] { return customer->customerGoingHome; }, 60));
+  EXPECT_TRUE(tw.Logged(kOutOfPatience));
+  ASSERT_TRUE(tw.StepUntil([&] { return !meat; }, 3)) << "the meat stays on the burner";
+  tw.Step();
+  EXPECT_EQ(place->childCount(), 0u);
+  EXPECT_TRUE(tw.Errors().empty()) << tw.Errors().front();
+
+  // The next customer's meat cooks on that place.
+  ASSERT_TRUE(tw.StepUntil([&] {
+    for (int s : hand.WaitingSeats())
+      if (s != seat || CustomerAt(s) != customer) return true;
+    return false;
+  }, 20));
+  tw.Step();
+  const int next = hand.WaitingSeats().front();
+  ASSERT_TRUE(hand.PutOnBurner(next)) << hand.lastError();
+  EXPECT_EQ(hand.GrillItem(next)->parent(), place.get());
+}
+
 // A finished tray dragged onto the wrong customer is not taken and snaps back; its own
 // customer takes it and pays.
 TEST_F(ByHandTest, FinishedTrayOnTheWrongCustomerSnapsBack) {

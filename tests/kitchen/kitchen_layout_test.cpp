@@ -1,0 +1,138 @@
+// The kitchen as laid out in the content, for every level's menu with every upgrade bought:
+// nothing a finger picks up or taps overlaps anything else it could pick up or tap (or the
+// dustbin, which catches presses too), and every place things are dropped on is big enough
+// for a finger.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "customers/gameplay_fixture.hpp"
+#include "kitchen/dispensers/click_to_item_generation_script.hpp"
+#include "kitchen/dispensers/item_generator_and_attacher.hpp"
+#include "kitchen/fryer/bake_and_attacher_script.hpp"
+#include "kitchen/grill/bbq_baker_and_attacher.hpp"
+#include "kitchen/juice/glass_item_handler.hpp"
+#include "kitchen/seasoning/sause_bottle_script.hpp"
+#include "platform/physics/polygon_collider_2d.hpp"
+#include "platform/render/sprite_renderer.hpp"
+
+namespace coalside::customers_test {
+namespace {
+
+struct Box {
+  std::string what;
+  float x0, y0, x1, y1;
+  int group;  // boxes of one tray are never pickable at the same time
+};
+
+Box FromBounds(const std::string& what, const engine::Bounds& b, int group = -1) {
+  return {what, b.min().x, b.min().y, b.max().x, b.max().y, group};
+}
+
+// A sprite as it would be drawn with its pivot at `at` and this world scale.
+Box SpriteAt(const std::string& what, const engine::SpriteRenderer& r, engine::Vec3 at, float scale) {
+  engine::Rect local = r.LocalRect();
+  return {what, at.x + local.x * scale, at.y + local.y * scale, at.x + (local.x + local.w) * scale,
+          at.y + (local.y + local.h) * scale, -1};
+}
+
+bool Overlap(const Box& a, const Box& b) {
+  constexpr float kTouch = 1e-3f;  // touching edges are apart
+  return a.x0 < b.x1 - kTouch && b.x0 < a.x1 - kTouch && a.y0 < b.y1 - kTouch && b.y0 < a.y1 - kTouch;
+}
+
+class KitchenLayoutTest : public GameplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KitchenLayoutTest, PickablesKeepApartAndDropTargetsFitAFinger) {
+  UseLevel(GetParam());
+  for (const auto* key : {&keys::kIsBurnerPurchased, &keys::kIsJuicerPurchased, &keys::kIsFryerPurchased})
+    SavedProgress::Set(*key, 1);
+  Load();
+  tw.Step();
+
+  std::vector<Box> pickable, targets;
+  auto shown = [](const engine::GameObject* o) { return o->activeInHierarchy(); };
+  auto sprite = [](const engine::GameObject* o) { return o->GetComponent<engine::SpriteRenderer>(); };
+
+  // Stations of the shown sections.
+  for (auto* d : tw.world.FindObjectsOfType<ItemGeneratorAndAttacher>())
+    pickable.push_back(FromBounds(d->gameObject()->Path(), sprite(d->gameObject())->bounds()));
+  for (auto* b : tw.world.FindObjectsOfType<SauseBottleScript>())
+    pickable.push_back(FromBounds(b->gameObject()->Path(), sprite(b->gameObject())->bounds()));
+  for (auto* m : tw.world.FindObjectsOfType<ClickToItemGenerationScript>()) {
+    pickable.push_back(FromBounds(m->gameObject()->Path(),
+                                  m->GetComponent<engine::Collider2D>()->bounds()));
+    // A portion in each basket, at the size the maker makes it.
+    const auto* portion = m->itemPrefab ? sprite(m->itemPrefab.get()) : nullptr;
+    ASSERT_NE(portion, nullptr);
+    for (auto& place : m->arrayOfItemPositions)
+      if (place && shown(place.get()))
+        pickable.push_back(SpriteAt(place->Path() + " portion", *portion, place->position(),
+                                    place->lossyScale().x));
+  }
+  const engine::GameObject& bin = tw.Get("Kitchen/DustBin");
+  pickable.push_back(FromBounds("dustbin", bin.GetComponent<engine::Collider2D>()->bounds()));
+  targets.push_back(pickable.back());
+
+  // Each seat's tray with what lies on it, and the meat of every dish on every burner place.
+  std::vector<const engine::GameObject*> burnerPlaces;
+  for (int seat = 0; seat < kSeats; ++seat) {
+    engine::GameObject& tray = tw.Get("TrayTemplates/Tray" + std::to_string(seat));
+    targets.push_back(FromBounds(tray.Path(), tray.GetComponent<engine::PolygonCollider2D>()->bounds()));
+    pickable.push_back(targets.back());
+    pickable.back().group = seat;
+    std::vector<engine::GameObject*> stack{&tray};
+    while (!stack.empty()) {
+      engine::GameObject* o = stack.back();
+      stack.pop_back();
+      for (auto& c : o->children()) stack.push_back(c.get());
+      if (auto* meat = o->GetComponent<BBQBakerAndAttacher>()) {
+        pickable.push_back(FromBounds(o->Path(), sprite(o)->bounds(), seat));
+        if (seat != 0) continue;
+        for (auto& place : meat->arrayOfCookingArea) {
+          ASSERT_TRUE(place);
+          if (!place->parent()->activeInHierarchy()) continue;
+          const float scale = o->lossyScale().x + meat->scalingFactor;
+          pickable.push_back(SpriteAt(place->Path() + " " + o->name, *sprite(o), place->position(), scale));
+          if (std::find(burnerPlaces.begin(), burnerPlaces.end(), place.get()) == burnerPlaces.end()) {
+            burnerPlaces.push_back(place.get());
+            targets.push_back(FromBounds(place->Path(), place->GetComponent<engine::BoxCollider2D>()->bounds()));
+          }
+        }
+      }
+      if (o->GetComponent<GlassItemHandler>()) {
+        pickable.push_back(FromBounds(o->Path(), o->GetComponent<engine::Collider2D>()->bounds(), seat));
+        if (seat == 0)
+          for (auto& juicer : o->GetComponent<GlassItemHandler>()->arrayOfArea)
+            if (juicer && shown(juicer->gameObject()))
+              targets.push_back(FromBounds(juicer->gameObject()->Path(), juicer->bounds()));
+      }
+    }
+  }
+
+  for (size_t i = 0; i < pickable.size(); ++i)
+    for (size_t k = i + 1; k < pickable.size(); ++k) {
+      const Box &a = pickable[i], &b = pickable[k];
+      if (a.group >= 0 && a.group == b.group) continue;
+      // Different dishes of one burner place never lie there together.
+      if (a.what.substr(0, a.what.rfind(' ')) == b.what.substr(0, b.what.rfind(' ')) &&
+          a.what.find("/Place") != std::string::npos)
+        continue;
+      EXPECT_FALSE(Overlap(a, b)) << a.what << " and " << b.what;
+    }
+  for (const Box& t : targets) {
+    EXPECT_GE(t.x1 - t.x0, 0.6f - 1e-4f) << t.what;
+    EXPECT_GE(t.y1 - t.y0, 0.6f - 1e-4f) << t.what;
+  }
+  for (const Box& b : pickable) {
+    EXPECT_GE(b.x0, -4.8f) << b.what;
+    EXPECT_LE(b.x1, 4.8f) << b.what;
+    EXPECT_GE(b.y0, -3.2f) << b.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMenu, KitchenLayoutTest, ::testing::Range(1, 21),
+                         [](const auto& p) { return "Level" + std::to_string(p.param); });
+
+}  // namespace
+}  // namespace coalside::customers_test
