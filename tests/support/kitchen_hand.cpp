@@ -55,24 +55,62 @@ bool KitchenHand::Fail(const std::string& why) {
   return false;
 }
 
-bool KitchenHand::Wait(const std::function<bool()>& condition, double seconds) {
-  for (int i = 0; i < static_cast<int>(seconds / TestWorld::kStep); ++i) {
-    if (condition()) return true;
-    RescueCookedMeat();
-    if (condition()) return true;
-    tw_.Step();
-  }
-  return condition();
+namespace {
+std::vector<coalside::BakeAndAttacherScript*> Portions(coalside::ClickToItemGenerationScript& maker) {
+  std::vector<coalside::BakeAndAttacherScript*> out;
+  for (auto& place : maker.arrayOfItemPositions)
+    if (place && place->childCount())
+      if (auto* f = place->GetChild(0)->GetComponent<coalside::BakeAndAttacherScript>())
+        out.push_back(f);
+  return out;
 }
 
-void KitchenHand::RescueCookedMeat() {
+// Lines a station fills by itself; the rest come from a dispenser or a bottle.
+bool StationLine(const std::string& line) {
+  using namespace coalside::item_names;
+  return line == kBurnerObject || line == kJuicerObject || line == kStrawObject ||
+         line == "FriesObject";
+}
+}  // namespace
+
+bool KitchenHand::Wait(const std::function<bool()>& condition, double seconds) {
+  bool met = false;
+  for (int i = 0; i < static_cast<int>(seconds / TestWorld::kStep) && !met; ++i) {
+    if ((met = condition())) break;
+    RescueCooked();
+    if ((met = condition())) break;
+    tw_.Step();
+  }
+  if (!met && !(met = condition())) return false;
+  if (reaction_ > 0) tw_.StepSeconds(reaction_);
+  return true;
+}
+
+void KitchenHand::RescueCooked() {
   if (rescuing_) return;
   rescuing_ = true;
   for (int seat = 0; seat < 4; ++seat)
     if (GameObject* item = GrillItem(seat)) {
       auto* grill = item->GetComponent<coalside::BBQBakerAndAttacher>();
-      if (grill->isPlacedToBurner && grill->baked && !grill->isPlacedToPanel)
+      if (grill->isPlacedToBurner && grill->baked && !grill->isPlacedToPanel) {
+        if (reaction_ > 0) tw_.StepSeconds(reaction_);
         GrillItemBackToTray(seat);
+      }
+    }
+  // A cooked portion goes to a tray that wants fries before it burns.
+  bool burning = false;
+  if (GameObject* o = FriesMaker())
+    for (auto* f : Portions(*o->GetComponent<coalside::ClickToItemGenerationScript>()))
+      burning |= f->baked && f->remainingTime < 1.5;
+  // The fries machine kept making while trays want fries.
+  StartFries();
+  if (burning)
+    for (int seat : WaitingSeats()) {
+      auto lines = Pending(seat);
+      if (std::find(lines.begin(), lines.end(), "FriesObject") == lines.end()) continue;
+      if (reaction_ > 0) tw_.StepSeconds(reaction_);
+      MakeFries(seat);
+      break;
     }
   rescuing_ = false;
 }
@@ -190,31 +228,18 @@ GameObject* KitchenHand::FriesMaker() {
   return makers.empty() ? nullptr : makers.front()->gameObject();
 }
 
-namespace {
-std::vector<coalside::BakeAndAttacherScript*> Portions(coalside::ClickToItemGenerationScript& maker) {
-  std::vector<coalside::BakeAndAttacherScript*> out;
-  for (auto& place : maker.arrayOfItemPositions)
-    if (place && place->childCount())
-      if (auto* f = place->GetChild(0)->GetComponent<coalside::BakeAndAttacherScript>())
-        out.push_back(f);
-  return out;
-}
-
-// Lines a station fills by itself; the rest come from a dispenser or a bottle.
-bool StationLine(const std::string& line) {
-  using namespace coalside::item_names;
-  return line == kBurnerObject || line == kJuicerObject || line == kStrawObject ||
-         line == "FriesObject";
-}
-}  // namespace
 
 void KitchenHand::StartFries() {
   GameObject* o = FriesMaker();
   if (!o) return;
   auto* maker = o->GetComponent<coalside::ClickToItemGenerationScript>();
-  for (auto* f : Portions(*maker))
-    if (!f->overBaked) return;
-  if (!maker->isStart) Tap(AimAt(*o));
+  int wanted = 0, frying = 0;
+  for (int seat : WaitingSeats()) {
+    auto lines = Pending(seat);
+    wanted += std::find(lines.begin(), lines.end(), "FriesObject") != lines.end();
+  }
+  for (auto* f : Portions(*maker)) frying += !f->overBaked;
+  if (!maker->isStart && frying < wanted) Tap(AimAt(*o));
 }
 
 bool KitchenHand::MakeFries(int seat) {
@@ -420,7 +445,7 @@ std::vector<int> KitchenHand::ServeCustomers(int count, double patienceSeconds) 
   error_.clear();
   while (static_cast<int>(orders.size()) < count) {
     std::vector<int> seats;
-    if (!tw_.StepUntil([&] { return !(seats = WaitingSeats()).empty(); }, patienceSeconds)) {
+    if (!Wait([&] { return !(seats = WaitingSeats()).empty(); }, patienceSeconds)) {
       Fail("no order after " + std::to_string(orders.size()) + " served");
       break;
     }

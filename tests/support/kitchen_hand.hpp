@@ -47,7 +47,7 @@ class KitchenHand {
   bool PutOnBurner(int seat);
   bool WaitCooked(const engine::GameObject& item, double seconds = 15);
   bool GrillItemBackToTray(int seat);
-  // Fries: a tap on the maker when no portion is frying or ready.
+  // Fries: a tap on an idle maker while fewer portions fry than trays want.
   void StartFries();
   // Waits for a cooked portion and drags it to the tray.
   bool MakeFries(int seat);
@@ -86,15 +86,21 @@ class KitchenHand {
   engine::GameObject* FriesMaker();
   engine::GameObject* FreeJuicer();
 
+  // A pause after each thing it waited for shows up, as a person takes a moment to react
+  // (0 by default: it acts on the very frame).
+  void SetReactionTime(double seconds) { reaction_ = seconds; }
+
   const std::string& lastError() const { return error_; }
 
  private:
   bool Fail(const std::string& why);
-  // Steps until the condition holds, meanwhile taking any cooked meat off the burners onto its
-  // tray before it burns, as a player keeps an eye on the grill.
+  // Steps until the condition holds, meanwhile taking cooked meat off the burners onto its
+  // tray, fries about to burn to a tray that wants them, and the fries machine making while
+  // trays want fries, as a player keeps an eye on the grill and the fryer.
   bool Wait(const std::function<bool()>& condition, double seconds);
-  void RescueCookedMeat();
+  void RescueCooked();
   bool rescuing_ = false;
+  double reaction_ = 0;
   TestWorld& tw_;
   std::string error_;
 };
