@@ -6,7 +6,7 @@
 
 Run it inside an X session (for example `xvfb-run -s "-screen 0 960x640x24"`). The game starts
 with the same level and seed as the input file was made for; each event of the file is played
-at its time, counted from the game's first frame, by xdotool on the game's window: `down`,
+at its time, counted from the level's first frame, by xdotool on the game's window: `down`,
 `move` and `up` at their world points, `tap <path>` at the middle of that object (found by a
 headless run of the game up to that moment). Screenshots of the window are taken at the given
 times, and the saved progress is read back at the end. Needs xdotool and ImageMagick's import.
@@ -78,11 +78,12 @@ def main():
     game = subprocess.Popen([args.game, "--level", str(args.level), "--seed", str(args.seed),
                              "--save-dir", save], stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, text=True)
-    # The clock starts at the first frame on screen; the log is kept from then on.
+    # The input file counts from the level's first frame, the one that logs its starting
+    # state; the window may take a few frames more than a headless run to load the level.
     log = []
     for line in game.stderr:
         log.append(line)
-        if "First frame presented" in line:
+        if "Game is in the starting state" in line:
             break
     t0 = time.monotonic()
     threading.Thread(target=lambda: log.extend(game.stderr), daemon=True).start()

@@ -87,7 +87,7 @@ Vec2 Rotate(Vec2 v, float degrees) {
 
 // A random factor in 1 ± variation; no draw at all for a fixed value.
 float Vary(float variation) {
-  return variation > 0 ? 1.f + Random::Range(-variation, variation) : 1.f;
+  return variation > 0 ? 1.f + EffectsRandom::Range(-variation, variation) : 1.f;
 }
 
 }  // namespace
@@ -185,13 +185,13 @@ void ParticleSystem::Spawn(float age) {
   p.startLifetime = startLifetime * Vary(lifetimeVariation);
   Vec2 offset{0, 0};
   if (shape.radius > 0) {
-    float r = shape.radius * std::sqrt(Random::Value());
-    float a = Random::Range(0.f, 360.f);
+    float r = shape.radius * std::sqrt(EffectsRandom::Value());
+    float a = EffectsRandom::Range(0.f, 360.f);
     offset = Rotate({r, 0}, a);
   }
   float len = shape.direction.Length();
   Vec2 dir = len > 1e-6f ? shape.direction * (1 / len) : Vec2{0, 1};
-  if (shape.angle > 0) dir = Rotate(dir, Random::Range(-shape.angle, shape.angle));
+  if (shape.angle > 0) dir = Rotate(dir, EffectsRandom::Range(-shape.angle, shape.angle));
   float speed = startSpeed * Vary(speedVariation);
   p.size = startSize * Vary(sizeVariation);
   p.color = startColor;

@@ -11,10 +11,23 @@ std::mt19937& Engine() {
   return engine;
 }
 
+std::mt19937& Effects() {
+  static std::mt19937 engine{std::random_device{}()};
+  return engine;
+}
+
+float Between(uint32_t raw, float lo, float hi) {
+  double v = raw / 4294967295.0;
+  auto r = static_cast<float>(lo + (static_cast<double>(hi) - lo) * v);
+  // Rounding to float must not step outside the bounds.
+  return std::clamp(r, std::min(lo, hi), std::max(lo, hi));
+}
+
 }  // namespace
 
 void Random::Seed(uint32_t seed) {
   Engine().seed(seed);
+  Effects().seed(seed ^ 0x9E3779B9u);
 }
 
 uint32_t Random::Next() {
@@ -35,11 +48,12 @@ float Random::Value() {
   return static_cast<float>(Next() / 4294967295.0);
 }
 
-float Random::Range(float lo, float hi) {
-  double v = Next() / 4294967295.0;
-  auto r = static_cast<float>(lo + (static_cast<double>(hi) - lo) * v);
-  // Rounding to float must not step outside the bounds.
-  return std::clamp(r, std::min(lo, hi), std::max(lo, hi));
+float Random::Range(float lo, float hi) { return Between(Next(), lo, hi); }
+
+float EffectsRandom::Range(float lo, float hi) {
+  return Between(static_cast<uint32_t>(Effects()()), lo, hi);
 }
+
+float EffectsRandom::Value() { return static_cast<float>(Effects()() / 4294967295.0); }
 
 }  // namespace engine

@@ -20,4 +20,14 @@ class Random {
   static uint32_t Next();
 };
 
+// The stream that visual effects draw from, seeded along with the game's generator. How many
+// particles a frame emits follows the frame's length, which varies in a window; on a stream of
+// their own they never shift what the game itself draws (which customer comes, what is
+// ordered), so a seed and the same input replay the same level in a window too.
+class EffectsRandom {
+ public:
+  static float Range(float lo, float hi);
+  static float Value();
+};
+
 }  // namespace engine

@@ -73,3 +73,27 @@ TEST(RandomTest, FloatRangeAndValueStayInsideTheirInclusiveBounds) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Effects draw from their own stream: any number of particle draws between two of the game's
+// leaves the game's numbers as they were, and a seed replays the effects too.
+TEST(RandomTest, EffectDrawsNeverShiftTheGamesNumbers) {
+  auto game = [](int effectDraws) {
+    Random::Seed(7);
+    std::vector<int> out;
+    std::vector<float> fx;
+    for (int i = 0; i < 5; ++i) {
+      for (int k = 0; k < effectDraws * i; ++k) fx.push_back(EffectsRandom::Range(-1.f, 1.f));
+      out.push_back(Random::Range(0, 1000));
+    }
+    return std::pair{out, fx};
+  };
+  EXPECT_EQ(game(0).first, game(3).first);
+  EXPECT_EQ(game(3).second, game(3).second);
+  EXPECT_NE(game(3).second.front(), game(3).second.back());
+}
+
+}  // namespace
+}  // namespace engine
