@@ -11,6 +11,7 @@ item a station reports when it completes that step, and the tray slot it fills. 
 what every product is worth, TIMINGS how long the stations take."""
 import json
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PREFABS = os.path.join(ROOT, "assets", "prefabs")
@@ -436,13 +437,28 @@ def fries_item():
     ], [node("BeforeServe", [0, 0.1], [steam(TABLE, 20, 0.14)])], active=False, tag="Untagged")
 
 
+# With --check nothing is written: the files that differ from what the tables make are named
+# and the exit status is 1, so CI can tell when a prefab was edited by hand.
+CHECK = "--check" in sys.argv[1:]
+STALE = []
+
+
 def write(rel, doc, comment):
     path = os.path.join(PREFABS, rel)
+    text = ("// " + comment + "\n// Made by tools/scenes/make_service_prefabs.py; edit the tables there.\n" +
+            json.dumps(doc, indent=1) + "\n")
+    if CHECK:
+        try:
+            with open(path) as fh:
+                same = fh.read() == text
+        except OSError:
+            same = False
+        if not same:
+            STALE.append(os.path.relpath(path, ROOT))
+        return
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as fh:
-        fh.write("// " + comment + "\n// Made by tools/scenes/make_service_prefabs.py; edit the tables there.\n")
-        json.dump(doc, fh, indent=1)
-        fh.write("\n")
+        fh.write(text)
 
 
 def main():
@@ -453,7 +469,11 @@ def main():
         write("customers/%s.json" % figure, customer(i, figure), "A customer figure.")
     write("kitchen.json", kitchen(), "The kitchen: barbecue, juice bar, two fries counters and the dustbin.")
     write("fries_item.json", fries_item(), "A portion of fries as the fries maker puts it into a fryer basket.")
+    if STALE:
+        print("not what tools/scenes/make_service_prefabs.py makes (run it and commit): " + ", ".join(STALE))
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
