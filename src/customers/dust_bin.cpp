@@ -19,11 +19,14 @@ ENGINE_REGISTER(DustBin) {
 void DustBin::OnTriggerEnter2D(engine::Collider2D* other) {
   engine::GameObject* item = other ? other->gameObject() : nullptr;
   if (!item || (item->tag != tags::kOverCooked && item->tag != tags::kCooked)) return;
+  // An item the content gave no price is left alone: nothing to charge.
+  engine::Ref<ProductDetails> product = Require<ProductDetails>(item);
+  if (!product) return;
   engine::Log::Info("..The Item is Going inside the dustbin..");
   if (dustBinSource) dustBinSource->PlayOneShot(dustBinSound);
   // Untagged at once, so that it is charged only once while it is still inside.
   item->tag = tags::kUntagged;
-  const int price = item->GetComponent<ProductDetails>()->ProductPrice;
+  const int price = product->ProductPrice;
   MainScript& m = *MainScript::instance;
   m.SetCoinsCounter(m.CoinsCounter() - price);
   SavedProgress::Set(keys::kCoins, SavedProgress::Get(keys::kCoins) - price);

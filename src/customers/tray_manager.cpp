@@ -48,7 +48,7 @@ engine::Routine TrayManager::turnOffTheLid() {
   if (customer)
     customer->isCustomerServed = true;
   else
-    ReportMissing(gameObject(), "TrayManager", "customer (a CharacterController above its order entry)");
+    ReportMissing(gameObject(), "a customer (a CharacterController above its order entry)");
   if (myAnimator) myAnimator->Play("TrayAnimation_Closing");
   if (activeObject) activeObject->SetActive(false);
   co_await engine::Wait(1.0);

@@ -19,10 +19,11 @@ ENGINE_REGISTER(GamePlay) {
 
 namespace {
 
-void SetChildText(engine::GameObject* page, const char* child, const std::string& text) {
-  engine::GameObject* o = page->Find(child);
-  if (!o) throw engine::NullReference(std::string("no text '") + child + "' on " + page->name);
-  o->GetComponent<engine::Text>()->text = text;
+// A text of a page; what the page lacks is logged once and the rest of the page still fills.
+void SetChildText(const engine::Component& asker, engine::GameObject* page, const char* child,
+                  const std::string& text) {
+  if (engine::Ref<engine::GameObject> o = asker.RequireChild(page, child))
+    if (engine::Ref<engine::Text> t = asker.Require<engine::Text>(o.get())) t->text = text;
 }
 
 void PlayPopUp() { SoundManager::instance->PlayEffect(SoundManager::instance->popUpSound); }
@@ -62,10 +63,10 @@ engine::Routine GamePlay::StartingState() {
   PlayPopUp();
   engine::Tweens::Scale(main.StartingPage, 1.0f, 0.5f);
   engine::GameObject* page = main.StartingPage.get();
-  SetChildText(page, "LevelNumberText", std::to_string(SelectionScene::selectedLevelNumber));
-  SetChildText(page, "CustomerNumberText", std::to_string(SelectionScene::numberOfCharacterApears));
-  SetChildText(page, "TimeText", SceneTimeManager::Format(static_cast<float>(LevelTimeLimit())));
-  SetChildText(page, "CoinText", std::to_string(SelectionScene::TargetCoinsForThisLevel));
+  SetChildText(*this, page, "LevelNumberText", std::to_string(SelectionScene::selectedLevelNumber));
+  SetChildText(*this, page, "CustomerNumberText", std::to_string(SelectionScene::numberOfCharacterApears));
+  SetChildText(*this, page, "TimeText", SceneTimeManager::Format(static_cast<float>(LevelTimeLimit())));
+  SetChildText(*this, page, "CoinText", std::to_string(SelectionScene::TargetCoinsForThisLevel));
 }
 
 void GamePlay::EndingState() {
@@ -108,9 +109,9 @@ engine::Routine GamePlay::WinningState() {
   if (earned > previous) SavedProgress::Set(bestKey, earned);
   SavedProgress::Set(SavedProgress::Composite(main.savingStartupString, level), 1);
   engine::GameObject* page = main.WinningPage.get();
-  SetChildText(page, "LevelCashText", std::to_string(earned));
-  SetChildText(page, "PreviousCashText", std::to_string(previous));
-  SetChildText(page, "TotalCashText", std::to_string(SavedProgress::Get(keys::kCoins)));
+  SetChildText(*this, page, "LevelCashText", std::to_string(earned));
+  SetChildText(*this, page, "PreviousCashText", std::to_string(previous));
+  SetChildText(*this, page, "TotalCashText", std::to_string(SavedProgress::Get(keys::kCoins)));
 }
 
 }  // namespace coalside

@@ -29,7 +29,8 @@ std::string SceneTimeManager::Format(float timeRemaining) {
 }
 
 void SceneTimeManager::Start() {
-  timeTextPlace = gameObject()->GetChild(0)->GetComponent<engine::Text>();
+  if (engine::Ref<engine::GameObject> place = RequireChildAt(gameObject(), 0))
+    timeTextPlace = Require<engine::Text>(place.get());
   timeRemaining = static_cast<float>(GamePlay::LevelTimeLimit());
   ShowTime();
 }
@@ -45,7 +46,7 @@ void SceneTimeManager::ShowTime() {
   minutes = std::floor(timeRemaining / 60.0f);
   seconds = std::min(std::fmod(timeRemaining, 60.0f), 59.0f);
   if (minutes < 0) minutes = seconds = 0;
-  timeTextPlace->text = Format(timeRemaining);
+  if (timeTextPlace) timeTextPlace->text = Format(timeRemaining);
 }
 
 }  // namespace coalside

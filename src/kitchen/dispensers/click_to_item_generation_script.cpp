@@ -55,7 +55,7 @@ void ClickToItemGenerationScript::GeneratAnItem() {
       engine::GameObject* place = arrayOfItemPositions[i].get();
       if (!place || place->childCount() > 0) continue;
       if (!itemPrefab) {
-        ReportMissing(gameObject(), "ClickToItemGenerationScript", "itemPrefab");
+        ReportMissing(gameObject(), "an itemPrefab");
         return;
       }
       engine::GameObject* item = engine::Instantiate(itemPrefab.get());

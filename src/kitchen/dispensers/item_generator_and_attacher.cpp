@@ -23,7 +23,7 @@ ENGINE_REGISTER(ItemGeneratorAndAttacher) {
 void ItemGeneratorAndAttacher::Start() {
   myCamera = engine::Camera::main();
   if (!GetComponent<engine::SpriteRenderer>())
-    ReportMissing(gameObject(), "ItemGeneratorAndAttacher", "SpriteRenderer");
+    ReportMissing(gameObject(), "a SpriteRenderer");
 }
 
 void ItemGeneratorAndAttacher::Update() {

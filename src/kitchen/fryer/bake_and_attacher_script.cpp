@@ -41,7 +41,7 @@ void BakeAndAttacherScript::OnEnable() {
 void BakeAndAttacherScript::Start() {
   myCamera = engine::Camera::main();
   mySpriteRenderer = GetComponent<engine::SpriteRenderer>();
-  if (!mySpriteRenderer) ReportMissing(gameObject(), "BakeAndAttacherScript", "SpriteRenderer");
+  if (!mySpriteRenderer) ReportMissing(gameObject(), "a SpriteRenderer");
   originalScale = gameObject()->localScale();
   if (myAudioSource) myAudioSource->Play();
 }

@@ -47,12 +47,12 @@ void BBQBakerAndAttacher::OnEnable() {
 void BBQBakerAndAttacher::Start() {
   myCamera = engine::Camera::main();
   mySpriteRenderer = GetComponent<engine::SpriteRenderer>();
-  if (!mySpriteRenderer) ReportMissing(gameObject(), "BBQBakerAndAttacher", "SpriteRenderer");
+  if (!mySpriteRenderer) ReportMissing(gameObject(), "a SpriteRenderer");
   // Holder, order type, tray.
   engine::GameObject* holder = gameObject()->parent();
   engine::GameObject* tray = holder && holder->parent() ? holder->parent()->parent() : nullptr;
   if (tray) myTray = tray->GetComponent<engine::PolygonCollider2D>();
-  if (!myTray) ReportMissing(gameObject(), "BBQBakerAndAttacher", "tray with a PolygonCollider2D three levels up");
+  if (!myTray) ReportMissing(gameObject(), "a tray with a PolygonCollider2D three levels up");
   trayWasSet_ = static_cast<bool>(myTray);
   previousPosition = mainOriginalPosition = gameObject()->position();
   originalScale = gameObject()->localScale();
@@ -147,7 +147,7 @@ void BBQBakerAndAttacher::OnTouchEnded() {
       self->SetParent(tray->activeObject.get(), true);
       tray->ActiveTickOnServedThing(item_names::kBurnerObject);
     } else {
-      ReportMissing(myTray->gameObject(), "BBQBakerAndAttacher", "TrayManager with a taken order");
+      ReportMissing(myTray->gameObject(), "a TrayManager with a taken order");
     }
     ShowPepper(true);
   }

@@ -10,6 +10,13 @@
 
 namespace coalside {
 
+namespace {
+// The tray-placement rules run for a station; their message names the tray the content got wrong.
+void LogMissing(const engine::GameObject* tray, const std::string& what) {
+  engine::Log::Error(tray->Path() + ": the kitchen needs " + what);
+}
+}  // namespace
+
 engine::Vec3 PointerWorldPoint(const engine::Camera* camera) {
   if (!camera) camera = engine::Camera::main();
   engine::Vec2 p = engine::Input::PointerPosition();
@@ -54,7 +61,7 @@ int DropOnTrays(const std::vector<engine::Ref<engine::GameObject>>& areas, const
     engine::GameObject* tray = area->GetChild(0);
     auto* manager = tray->GetComponent<TrayManager>();
     if (!manager) {
-      ReportMissing(tray, "TrayManager", "TrayManager (the first child of a target area is a tray)");
+      LogMissing(tray, "a TrayManager (the first child of a target area is a tray)");
       continue;
     }
     engine::GameObject* order = manager->activeObject.get();
@@ -79,7 +86,7 @@ void AddProductToTray(engine::GameObject& tray, const std::string& productName,
   tray.name += "_" + productName;
   auto* values = tray.GetComponent<ProductDetails>();
   if (!values) {
-    ReportMissing(&tray, "TrayManager", "ProductDetails to add the product's price to");
+    LogMissing(&tray, "a ProductDetails to add the product's price to");
     return;
   }
   if (!carrier) return;
@@ -94,10 +101,5 @@ void ServeOnTray(TrayDrop& drop, const std::string& reportName, const std::strin
   drop.slot.SetActive(true);
 }
 
-void ReportMissing(const engine::GameObject* object, const char* behaviour,
-                   const std::string& what) {
-  engine::Log::Error((object ? object->Path() : std::string("<no object>")) + ": " + behaviour +
-                     " has no " + what);
-}
 
 }  // namespace coalside

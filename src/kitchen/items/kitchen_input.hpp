@@ -93,7 +93,4 @@ void ServeOnTray(TrayDrop& drop, const std::string& reportName, const std::strin
 // with a margin far below any frame's time.
 inline bool TimeIsUp(double remaining) { return remaining <= 1e-5; }
 
-// One error line naming the object, the behaviour and what the content did not provide.
-void ReportMissing(const engine::GameObject* object, const char* behaviour, const std::string& what);
-
 }  // namespace coalside

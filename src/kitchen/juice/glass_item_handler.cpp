@@ -46,7 +46,7 @@ void GlassItemHandler::Start() {
   engine::GameObject* order = gameObject()->parent();
   engine::GameObject* tray = order ? order->parent() : nullptr;
   if (tray) myTray = tray->GetComponent<engine::PolygonCollider2D>();
-  if (!myTray) ReportMissing(gameObject(), "GlassItemHandler", "tray with a PolygonCollider2D two levels up");
+  if (!myTray) ReportMissing(gameObject(), "a tray with a PolygonCollider2D two levels up");
 }
 
 void GlassItemHandler::Update() {
@@ -148,7 +148,7 @@ void GlassItemHandler::JuiceStep2(engine::Ref<engine::GameObject> juicer) {
     }
   SoundManager::instance->PlayEffect(SoundManager::instance->juicerSound);
   if (!juiceLayer) {
-    ReportMissing(gameObject(), "GlassItemHandler", "juiceLayer");
+    ReportMissing(gameObject(), "a juiceLayer");
     JuiceStep3();
     return;
   }
@@ -167,7 +167,7 @@ void GlassItemHandler::JuiceStep3() {
   if (tray)
     tray->ActiveTickOnServedThing(item_names::kJuicerObject);
   else
-    ReportMissing(gameObject(), "GlassItemHandler", "TrayManager on its tray");
+    ReportMissing(gameObject(), "a TrayManager on its tray");
 }
 
 void BBQMixerChecker::Update() {
@@ -181,7 +181,7 @@ void BBQMixerChecker::CheckIsGlassFilled() {
   if (gameObject()->childCount() > 0)
     gameObject()->GetChild(0)->SetActive(true);
   else
-    ReportMissing(gameObject(), "BBQMixerChecker", "first child to show as the combined look");
+    ReportMissing(gameObject(), "a first child to show as the combined look");
 }
 
 }  // namespace coalside

@@ -31,9 +31,9 @@ void SauseBottleScript::Start() {
   if (auto* sprite = GetComponent<engine::SpriteRenderer>())
     defaultSortingLayer = sprite->sortingLayerName;
   else
-    ReportMissing(gameObject(), "SauseBottleScript", "SpriteRenderer");
+    ReportMissing(gameObject(), "a SpriteRenderer");
   if (!GetComponent<engine::PolygonCollider2D>())
-    ReportMissing(gameObject(), "SauseBottleScript", "PolygonCollider2D");
+    ReportMissing(gameObject(), "a PolygonCollider2D");
 }
 
 void SauseBottleScript::Update() {

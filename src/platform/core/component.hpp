@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/core/ref.hpp"
 #include "platform/core/type_info.hpp"
@@ -32,6 +33,14 @@ class Component : public Object {
 
   template <class T>
   T* GetComponent() const;
+
+  // Checked lookups for behaviours: what the content provides, or a null handle after one
+  // error line "<object path>: <this class> needs <what>", so the caller can simply return.
+  template <class T>
+  Ref<T> Require(const GameObject* on) const;
+  Ref<GameObject> RequireChild(const GameObject* on, std::string_view name) const;
+  Ref<GameObject> RequireChildAt(const GameObject* on, size_t index) const;
+  void ReportMissing(const GameObject* on, std::string_view what) const;
 
  protected:
   Component() = default;

@@ -4,6 +4,7 @@
 
 #include "platform/core/scene.hpp"
 #include "platform/core/world.hpp"
+#include "platform/sys/log.hpp"
 
 namespace engine {
 
@@ -175,5 +176,22 @@ Component* GameObject::GetComponentByName(std::string_view className) const {
 }
 
 void Component::SetEnabled(bool on) { enabled_ = on; }
+
+void Component::ReportMissing(const GameObject* on, std::string_view what) const {
+  Log::Error((on ? on->Path() : std::string("(no object)")) + ": " + ClassName() + " needs " +
+             std::string(what));
+}
+
+Ref<GameObject> Component::RequireChild(const GameObject* on, std::string_view name) const {
+  GameObject* found = on ? on->Find(name) : nullptr;
+  if (!found) ReportMissing(on, "a child named \"" + std::string(name) + "\"");
+  return found;
+}
+
+Ref<GameObject> Component::RequireChildAt(const GameObject* on, size_t index) const {
+  GameObject* found = on && index < on->childCount() ? on->GetChild(index) : nullptr;
+  if (!found) ReportMissing(on, "a child at position " + std::to_string(index));
+  return found;
+}
 
 }  // namespace engine

@@ -123,4 +123,11 @@ T* Component::GetComponent() const {
   return owner_ ? owner_->GetComponent<T>() : nullptr;
 }
 
+template <class T>
+Ref<T> Component::Require(const GameObject* on) const {
+  T* found = on ? on->GetComponent<T>() : nullptr;
+  if (!found) ReportMissing(on, "a " + T::StaticType().name);
+  return found;
+}
+
 }  // namespace engine
