@@ -134,7 +134,8 @@ engine::Routine CharacterController::SendCustomerToHome() {
   TrayManager* tray = AssociatedTray ? AssociatedTray->GetComponent<TrayManager>() : nullptr;
   if (isCustomerServed) {
     CharacterManager::instance->numberOfCustomerServed += 1;
-    engine::GameObject* coins = engine::Instantiate(coinPrefab.get());
+    // Held by handle across the waits below: the burst may go with the scene.
+    engine::Ref<engine::GameObject> coins = engine::Instantiate(coinPrefab.get());
     coins->SetParent(seat, false);
     coins->SetLocalPosition({0, 0, 0});
     coins->SetActive(true);

@@ -18,7 +18,7 @@ ENGINE_REGISTER(GoToNextSceneScript) {
 
 void GoToNextSceneScript::Start() {
   if (auto* button = GetComponent<engine::Button>())
-    button->onClick.AddListener([this] { GoToNextScene(); });
+    button->onClick.AddListener(this, [this] { GoToNextScene(); });
 }
 
 void GoToNextSceneScript::GoToNextScene() {

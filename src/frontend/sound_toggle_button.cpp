@@ -21,7 +21,7 @@ bool SoundToggleButton::SoundOn() {
 
 void SoundToggleButton::Start() {
   if (auto* button = GetComponent<engine::Button>())
-    button->onClick.AddListener([this] { Toggle(); });
+    button->onClick.AddListener(this, [this] { Toggle(); });
   Apply();
 }
 

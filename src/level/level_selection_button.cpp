@@ -35,7 +35,7 @@ void LevelSelectionButton::Start() {
   bool unlocked = SavedProgress::Get(unlockButtonAt, 0) == 1 || unlockButtonAt.empty() ||
                   SavedProgress::IsSet(keys::kUnlockAllLevels);
   auto* button = GetComponent<engine::Button>();
-  if (button) button->onClick.AddListener([this] { GoToGamePlayScene(); });
+  if (button) button->onClick.AddListener(this, [this] { GoToGamePlayScene(); });
   if (!unlocked) return;
   if (unlockedComponent) unlockedComponent->SetActive(true);
   if (button) button->interactable = true;

@@ -78,11 +78,13 @@ void PersistentCall::Invoke() const {
 void ClickEvent::Invoke() {
   // Copies: a call may add or remove listeners, or destroy the button.
   std::vector<PersistentCall> fileCalls = calls;
-  std::vector<std::function<void()>> listeners = listeners_;
+  std::vector<Listener> listeners = listeners_;
   for (const PersistentCall& c : fileCalls) c.Invoke();
-  for (auto& fn : listeners) {
+  for (auto& l : listeners) {
+    // Checked at each call: an earlier call may have destroyed the owner.
+    if (l.owned && !l.owner) continue;
     try {
-      fn();
+      l.call();
     } catch (const std::exception& e) {
       Log::Error(std::string("Button.onClick: ") + e.what());
     } catch (...) {

@@ -38,7 +38,15 @@ class ClickEvent {
  public:
   std::vector<PersistentCall> calls;
 
-  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  // A listener that uses no scene object.
+  void AddListener(std::function<void()> listener) {
+    listeners_.push_back({{}, false, std::move(listener)});
+  }
+  // A listener of a scene object or behaviour (one that captures it): held by handle, it does
+  // nothing once its owner is destroyed.
+  void AddListener(Object* owner, std::function<void()> listener) {
+    listeners_.push_back({Ref<Object>(owner), true, std::move(listener)});
+  }
   // Removes the run-time listeners; the calls from the file stay.
   void RemoveAllListeners() { listeners_.clear(); }
   size_t listenerCount() const { return listeners_.size(); }
@@ -46,7 +54,12 @@ class ClickEvent {
   void Invoke();
 
  private:
-  std::vector<std::function<void()>> listeners_;
+  struct Listener {
+    Ref<Object> owner;
+    bool owned;
+    std::function<void()> call;
+  };
+  std::vector<Listener> listeners_;
 };
 
 template <>

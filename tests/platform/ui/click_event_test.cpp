@@ -132,5 +132,32 @@ TEST_F(ClickEventTest, CopiedButtonCallsIntoItsOwnCopy) {
   EXPECT_EQ(panel->GetComponent<ClickCounter>()->total, 0);
 }
 
+// A listener held by its owner's handle does nothing once the owner is gone, also when an
+// earlier listener of the same click destroys it; one without an owner always runs.
+TEST_F(ClickEventTest, ListenerOfADestroyedOwnerDoesNothing) {
+  GameObject* ok = AddUI("Ok", {0, 0}, {100, 50});
+  ok->AddComponent<Image>();
+  Button* b = ok->AddComponent<Button>();
+  GameObject* holder = world.CreateObject("Holder");
+  ClickCounter* owner = holder->AddComponent<ClickCounter>();
+  int free = 0;
+  b->onClick.AddListener(owner, [owner] { owner->Add(1); });
+  b->onClick.AddListener([&] { ++free; });
+  b->Click();
+  EXPECT_EQ(owner->total, 1);
+  world.Destroy(holder);
+  world.FlushDestroyed();
+  b->Click();
+  EXPECT_EQ(free, 2) << "the owner-less listener still runs";
+
+  GameObject* second = world.CreateObject("Second");
+  ClickCounter* other = second->AddComponent<ClickCounter>();
+  b->onClick.RemoveAllListeners();
+  b->onClick.AddListener(second, [&world = world, second] { world.Destroy(second); world.FlushDestroyed(); });
+  b->onClick.AddListener(other, [other] { other->Add(1); });
+  b->Click();
+  SUCCEED() << "no read of the destroyed owner (the sanitizer build checks it)";
+}
+
 }  // namespace
 }  // namespace engine
