@@ -35,44 +35,44 @@ INSTANTIATE_TEST_SUITE_P(
     Slips, CheckedLookupTest,
     ::testing::Values(
         Slip{"PricelessItemInTheBin",
-             [](GameplayTest& t) {
-               t.UseGrillLevel(1);
-               t.Load();
-               t.tw.Step(2);
-               engine::GameObject* item = t.tw.world.CreateObject("Item");
+             [](GameplayTest& g) {
+               g.UseGrillLevel(1);
+               g.Load();
+               g.tw.Step(2);
+               engine::GameObject* item = g.tw.world.CreateObject("Item");
                item->tag = tags::kCooked;
                item->AddComponent<engine::BoxCollider2D>()->size = {0.4f, 0.4f};
-               item->SetPosition(t.tw.Get("Kitchen/DustBin").position());
+               item->SetPosition(g.tw.Get("Kitchen/DustBin").position());
                g_item = item;
-               t.tw.StepSeconds(1.5);
+               g.tw.StepSeconds(1.5);
              },
              "Item: DustBin needs a ProductDetails",
-             [](GameplayTest& t) {
+             [](GameplayTest& g) {
                ASSERT_TRUE(g_item) << "the bin left it alone";
                EXPECT_EQ(g_item->tag, tags::kCooked);
-               EXPECT_EQ(t.CoinsCounter(), 0);
+               EXPECT_EQ(g.CoinsCounter(), 0);
              }},
         Slip{"PageTextWithoutItsText",
-             [](GameplayTest& t) {
-               t.UseGrillLevel(1);
-               t.Load();
-               engine::GameObject& time = t.tw.Get("Canvas/StartingPage/TimeText");
+             [](GameplayTest& g) {
+               g.UseGrillLevel(1);
+               g.Load();
+               engine::GameObject& time = g.tw.Get("Canvas/StartingPage/TimeText");
                engine::Destroy(time.GetComponent<engine::Text>());
-               t.tw.StepSeconds(0.7);
+               g.tw.StepSeconds(0.7);
              },
              "Canvas/StartingPage/TimeText: GamePlay needs a Text",
-             [](GameplayTest& t) {
-               auto* customers =
-                   t.tw.Get("Canvas/StartingPage/CoinText").GetComponent<engine::Text>();
-               EXPECT_EQ(customers->text, std::to_string(SelectionScene::TargetCoinsForThisLevel))
+             [](GameplayTest& g) {
+               auto* coins =
+                   g.tw.Get("Canvas/StartingPage/CoinText").GetComponent<engine::Text>();
+               EXPECT_EQ(coins->text, std::to_string(SelectionScene::TargetCoinsForThisLevel))
                    << "the rest of the page is filled";
              }},
         Slip{"TimerWithoutItsText",
-             [](GameplayTest& t) {
-               t.tw.LoadJson(R"({"objects": [
+             [](GameplayTest& g) {
+               g.tw.LoadJson(R"({"objects": [
                  {"name": "GamePlay", "components": [{"type": "GamePlay"}]},
                  {"name": "Timer", "components": [{"type": "SceneTimeManager"}]}]})");
-               t.tw.StepSeconds(0.5);
+               g.tw.StepSeconds(0.5);
              },
              "Timer: SceneTimeManager needs a child at position 0", nullptr}),
     [](const auto& p) { return std::string(p.param.name); });

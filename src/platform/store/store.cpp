@@ -1,9 +1,11 @@
 #include "platform/store/store.hpp"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
@@ -22,10 +24,55 @@ constexpr const char* kFileName = "progress.db";
 // Files SQLite keeps beside the database; they belong to it and move with it.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 constexpr const char* kNotSaved = "; progress will not be saved this session";
+// How long a write waits for another copy of the game to finish its own.
+constexpr int kBusyTimeoutMs = 1000;
 
 bool Exists(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Whether this process may write the file (or create it, when it does not exist yet). Asks by
+// path: opening and closing a descriptor would drop the locks other connections hold on it.
+bool WritableByUs(const std::string& path) {
+  if (Exists(path)) return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+  fs::path dir = fs::path(path).parent_path();
+  if (dir.empty()) dir = ".";
+  return faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// The cause as the system gives it: the file, else its folder (for the log beside it).
+std::string WhyNotWritable(const std::string& path, const std::string& fallback) {
+  auto why = [](const std::string& target, int mode) -> std::string {
+    if (faccessat(AT_FDCWD, target.c_str(), mode, AT_EACCESS) == 0) return "";
+    return std::error_code(errno, std::generic_category()).message();
+  };
+  if (Exists(path)) {
+    if (std::string file = why(path, W_OK); !file.empty()) return "file: " + file;
+  }
+  fs::path dir = fs::path(path).parent_path();
+  if (dir.empty()) dir = ".";
+  if (std::string folder = why(dir.string(), W_OK | X_OK); !folder.empty()) {
+    return "folder: " + folder;
+  }
+  return fallback;
+}
+
+// "file:" URI of a path; the characters a URI gives meaning to are escaped.
+std::string FileUri(const std::string& path) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      constexpr const char* kHex = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
 }
 
 // "<file>.corrupt-<unix time>", with "-2", "-3", ... when an earlier copy took the name.
@@ -105,13 +152,29 @@ bool Store::Open(const std::string& dir) {
       Log::Info("store: using " + path + " (" + std::to_string(values_.size()) + " keys)");
       return true;
     }
+    if (attempt == Attempt::ReadOnly) {
+      if (!Exists(path)) {
+        Log::Warning("store: cannot create " + path + " (" + WhyNotWritable(path, reason) + ")" +
+                     kNotSaved);
+        return false;
+      }
+      const std::string why = WhyNotWritable(path, reason);
+      attempt = ReadOnlyLoad(path, reason);
+      if (attempt == Attempt::Ok) {
+        Log::Warning("store: " + path + " cannot be written (" + why + "); read " +
+                     std::to_string(values_.size()) + " keys from it" + kNotSaved);
+        return true;
+      }
+    }
     // Another copy of the game holds the lock: its file is fine, leave it alone.
     if (attempt == Attempt::Busy) {
-      Log::Error("store: " + path + " is locked by another process (" + reason + ")" + kNotSaved);
+      Log::Warning("store: " + path + " is in use by another copy of the game (" + reason + ")" +
+                   kNotSaved);
       return false;
     }
-    if (!Exists(path)) {
-      Log::Error("store: cannot create " + path + " (" + reason + ")" + kNotSaved);
+    // Only a file that is not a sound database goes aside; anything else is left as it is.
+    if (attempt != Attempt::Corrupt) {
+      Log::Error("store: cannot read " + path + " (" + reason + ")" + kNotSaved);
       return false;
     }
 
@@ -143,59 +206,144 @@ bool Store::Open(const std::string& dir) {
   }
 }
 
+// Reads the message before the handle goes.
+Store::Attempt Store::Fail(int code, const std::string& why, std::string& reason) {
+  reason = why;
+  const int systemError = db_ ? sqlite3_system_errno(db_) : 0;
+  CloseHandles();
+  values_.clear();
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Attempt::Busy;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return Attempt::Corrupt;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return Attempt::ReadOnly;
+    default:
+      break;
+  }
+  // A file or companion the system will not let us create or write, often under a code that
+  // names no cause (a log file that cannot be made in a read-only folder is CANTOPEN).
+  if (systemError == EACCES || systemError == EPERM || systemError == EROFS) {
+    return Attempt::ReadOnly;
+  }
+  return Attempt::Unusable;
+}
+
 Store::Attempt Store::TryOpen(const std::string& path, std::string& reason) {
   values_.clear();
   int rc = SQLITE_OK;
-  // Reads the message before the handle goes; a lock held elsewhere is not the file's fault.
-  auto fail = [&](int code, const std::string& why) {
-    reason = why;
-    CloseHandles();
-    values_.clear();
-    int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Attempt::Busy : Attempt::Unusable;
-  };
   auto failSql = [&](int code) {
-    return fail(code, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+    return Fail(code, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code), reason);
   };
 
   std::error_code ec;
   fs::file_status status = fs::status(path, ec);
   if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
-    return fail(SQLITE_CANTOPEN, "not a regular file");
+    return Fail(SQLITE_NOTADB, "not a regular file", reason);
   }
   rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return failSql(rc);
+  if (rc != SQLITE_OK) {
+    // No handle to ask, so ask the file system whether it is a matter of writing.
+    const int code = rc;
+    CloseHandles();
+    if (!WritableByUs(path)) return Fail(SQLITE_READONLY, sqlite3_errstr(code), reason);
+    return Fail(code, sqlite3_errstr(code), reason);
+  }
   sqlite3_extended_result_codes(db_, 1);
-  // A second copy of the game may be mid-write; wait that out rather than report a lock.
-  sqlite3_busy_timeout(db_, 1000);
-  if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "file is read-only");
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // SQLite falls back to reading when the file cannot be opened for writing.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    return Fail(SQLITE_READONLY, "file is read-only", reason);
+  }
 
   // WAL with synchronous=FULL: each commit is one append to the log plus one fsync, and a
   // committed write survives power loss. The rollback journal needs EXTRA for the same promise,
-  // so it is only the fallback for file systems without shared memory.
+  // so it is only the fallback for file systems without shared memory, and for an old file that
+  // another copy reads right now (the switch to WAL needs it alone).
   std::string mode;
-  if ((rc = Exec(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return failSql(rc);
+  rc = Exec(db_, "PRAGMA journal_mode=WAL", &mode);
+  if ((rc & 0xff) == SQLITE_BUSY) {
+    rc = Exec(db_, "PRAGMA journal_mode", &mode);
+  }
+  if (rc != SQLITE_OK) return failSql(rc);
   const char* sync = "PRAGMA synchronous=FULL";
   if (mode != "wal") {
-    if ((rc = Exec(db_, "PRAGMA journal_mode=DELETE")) != SQLITE_OK) return failSql(rc);
+    if (mode != "delete" && (rc = Exec(db_, "PRAGMA journal_mode=DELETE")) != SQLITE_OK) {
+      return failSql(rc);
+    }
     sync = "PRAGMA synchronous=EXTRA";
   }
   if ((rc = Exec(db_, sync)) != SQLITE_OK) return failSql(rc);
 
   std::string check;
   if ((rc = Exec(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return failSql(rc);
-  if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check);
+  if (check != "ok") return Fail(SQLITE_CORRUPT, "integrity check: " + check, reason);
 
   rc = Exec(db_,
             "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"
             " WITHOUT ROWID");
   if (rc != SQLITE_OK) return failSql(rc);
 
-  sqlite3_stmt* select = nullptr;
-  if ((rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select, nullptr)) !=
-      SQLITE_OK) {
-    return failSql(rc);
+  Attempt loaded = Load(reason);
+  if (loaded != Attempt::Ok) return loaded;
+
+  rc = sqlite3_prepare_v3(db_,
+                          "INSERT INTO kv(key, value) VALUES(?1, ?2)"
+                          " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                          -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+  if (rc != SQLITE_OK) return failSql(rc);
+
+  path_ = path;
+  writeFailing_ = false;
+  return Attempt::Ok;
+}
+
+// Reads every value, then lets the file go: nothing this session does can change it. A save left
+// with a log (a copy that was killed) is read through it, which needs the shared-memory file
+// beside it; a clean save is read as an immutable file, so not even that file gets created.
+Store::Attempt Store::ReadOnlyLoad(const std::string& path, std::string& reason) {
+  values_.clear();
+  const bool hasLog = Exists(path + "-wal");
+  for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+    if (!hasLog && std::string_view(options) == "?mode=ro") continue;
+    int rc = sqlite3_open_v2((FileUri(path) + options).c_str(), &db_,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+      Fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc), reason);
+      continue;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    std::string check;
+    if ((rc = Exec(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) {
+      Attempt attempt = Fail(rc, sqlite3_errmsg(db_), reason);
+      // Without its shared-memory file a logged save cannot be read in place: read the file.
+      if (attempt == Attempt::Unusable || attempt == Attempt::ReadOnly) continue;
+      return attempt;
+    }
+    if (check != "ok") return Fail(SQLITE_CORRUPT, "integrity check: " + check, reason);
+    std::string tables;
+    if ((rc = Exec(db_, "SELECT count(*) FROM sqlite_schema WHERE name = 'kv'", &tables)) !=
+        SQLITE_OK) {
+      return Fail(rc, sqlite3_errmsg(db_), reason);
+    }
+    Attempt loaded = tables == "0" ? Attempt::Ok : Load(reason);
+    if (loaded != Attempt::Ok) return loaded;
+    CloseHandles();
+    path_ = path;
+    return Attempt::Ok;
   }
+  return Fail(SQLITE_CANTOPEN, reason, reason);
+}
+
+Store::Attempt Store::Load(std::string& reason) {
+  sqlite3_stmt* select = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select, nullptr);
+  if (rc != SQLITE_OK) return Fail(rc, sqlite3_errmsg(db_), reason);
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
     // Rows this game could not have written (not a 32-bit integer) read as absent.
     if (sqlite3_column_type(select, 1) != SQLITE_INTEGER) continue;
@@ -209,16 +357,7 @@ Store::Attempt Store::TryOpen(const std::string& path, std::string& reason) {
     values_[std::move(key)] = static_cast<int32_t>(value);
   }
   sqlite3_finalize(select);
-  if (rc != SQLITE_DONE) return failSql(rc);
-
-  rc = sqlite3_prepare_v3(db_,
-                          "INSERT INTO kv(key, value) VALUES(?1, ?2)"
-                          " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                          -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-  if (rc != SQLITE_OK) return failSql(rc);
-
-  path_ = path;
-  writeFailing_ = false;
+  if (rc != SQLITE_DONE) return Fail(rc, sqlite3_errmsg(db_), reason);
   return Attempt::Ok;
 }
 
@@ -232,8 +371,10 @@ void Store::CloseHandles() {
 }
 
 void Store::Close() {
+  if (db_) Flush();
   CloseHandles();
   values_.clear();
+  pending_.clear();
   writeFailing_ = false;
 }
 
@@ -248,25 +389,53 @@ bool Store::HasKey(std::string_view key) const {
 
 void Store::SetInt(std::string_view key, int32_t value) {
   values_.insert_or_assign(std::string(key), value);
-  if (!upsert_) return;
-  // An empty view may carry a null pointer, which SQLite would bind as NULL.
-  const char* text = key.data() ? key.data() : "";
-  sqlite3_bind_text64(upsert_, 1, text, key.size(), SQLITE_STATIC, SQLITE_UTF8);
-  sqlite3_bind_int(upsert_, 2, value);
-  int rc = sqlite3_step(upsert_);
-  std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
-  sqlite3_reset(upsert_);
-  sqlite3_clear_bindings(upsert_);
-  if (rc == SQLITE_DONE) {
-    writeFailing_ = false;
-    return;
+  if (!db_) return;
+  pending_.emplace(key);
+  Flush();
+}
+
+bool Store::Flush() {
+  if (pending_.empty()) return true;
+  // One transaction: a copy that waited out another one's lock saves everything it kept.
+  int rc = Exec(db_, "BEGIN IMMEDIATE");
+  std::string failedKey;
+  if (rc == SQLITE_OK) {
+    for (const std::string& key : pending_) {
+      sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+      sqlite3_bind_int(upsert_, 2, values_.find(key)->second);
+      rc = sqlite3_step(upsert_);
+      sqlite3_reset(upsert_);
+      sqlite3_clear_bindings(upsert_);
+      if (rc != SQLITE_DONE) {
+        failedKey = key;
+        break;
+      }
+      rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
   }
-  // The value stays in memory so the session plays on; one line per run of failures.
+  if (rc == SQLITE_OK) {
+    pending_.clear();
+    writeFailing_ = false;
+    return true;
+  }
+  const std::string error = sqlite3_errmsg(db_);
+  if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+  // The values stay in memory so the session plays on; one line per run of failures.
   if (!writeFailing_) {
-    Log::Error("store: cannot save \"" + std::string(key) + "\" to " + path_ + " (" + error +
-               "); keeping it for this session only");
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+      Log::Warning("store: " + path_ + " is in use by another copy of the game (" + error +
+                   "); keeping progress in memory and saving it once the other copy lets go");
+    } else {
+      const std::string what =
+          failedKey.empty() ? std::to_string(pending_.size()) + " values" : "\"" + failedKey + "\"";
+      Log::Error("store: cannot save " + what + " to " + path_ + " (" + error +
+                 "); keeping it in memory and trying again with the next change");
+    }
   }
   writeFailing_ = true;
+  return false;
 }
 
 std::vector<std::pair<std::string, int32_t>> Store::All() const {

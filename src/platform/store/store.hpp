@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,15 +27,21 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  // Opens or creates "<dir>/progress.db", creating dir with its parents. A corrupt or unusable
-  // file is renamed to "<file>.corrupt-<unix time>" and a fresh store is created, with one
-  // warning line. Returns false (and keeps working in memory, with one error line) when no file
-  // can be used at all. Never throws.
+  // Opens or creates "<dir>/progress.db", creating dir with its parents. Only a file that is not
+  // a sound database (corrupt, not SQLite at all, a directory in its place) is renamed to
+  // "<file>.corrupt-<unix time>" and replaced by a fresh store, with one warning line. A file
+  // the game may read but not write (permissions, another owner, immutable, a read-only file
+  // system) is read and never touched, with one warning line: the session plays on in memory.
+  // Returns false (and keeps working in memory, with one line) when no file can be read at all,
+  // also when another copy of the game keeps it locked. Never throws.
   bool Open(const std::string& dir);
-  // Everything is on disk already; afterwards the store is empty and in memory again.
+  // Tries once more to save what is still waiting; afterwards the store is empty and in memory.
   void Close();
-  bool IsOpen() const { return db_ != nullptr; }
-  // Path of the open file, empty when in memory.
+  // A file was read at Open (writable or not).
+  bool IsOpen() const { return !path_.empty(); }
+  // Writes go to the file (false when in memory or when the file is read-only).
+  bool CanSave() const { return db_ != nullptr; }
+  // Path of the file read at Open, empty when in memory.
   const std::string& Path() const { return path_; }
 
   int32_t GetInt(std::string_view key, int32_t defaultValue) const;
@@ -47,14 +54,21 @@ class Store {
   static std::string DefaultDirectory();
 
  private:
-  enum class Attempt { Ok, Busy, Unusable };
+  enum class Attempt { Ok, ReadOnly, Busy, Corrupt, Unusable };
   Attempt TryOpen(const std::string& path, std::string& reason);
+  Attempt ReadOnlyLoad(const std::string& path, std::string& reason);
+  Attempt Fail(int code, const std::string& why, std::string& reason);
+  Attempt Load(std::string& reason);
+  // Writes every pending key in one transaction; false (pending kept) when it cannot.
+  bool Flush();
   void CloseHandles();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   std::string path_;
   std::map<std::string, int32_t, std::less<>> values_;
+  // Keys set since the last write that reached the file; saved with the next one that does.
+  std::set<std::string, std::less<>> pending_;
   // Only the first failure of a run of failed writes is logged.
   bool writeFailing_ = false;
 };

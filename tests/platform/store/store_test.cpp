@@ -1,9 +1,14 @@
 #include "platform/store/store.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,7 +65,10 @@ struct LogCapture {
   int id;
   LogCapture() {
     id = Log::AddSink([this](LogLevel level, const std::string& message) {
-      if (level != LogLevel::Info) lines.push_back(message);
+      if (level == LogLevel::Info) return;
+      EXPECT_EQ(message.find('\n'), std::string::npos)
+          << "a log line must be one line: " << message;
+      lines.push_back(message);
     });
   }
   ~LogCapture() { Log::RemoveSink(id); }
@@ -226,7 +235,8 @@ TEST_F(StoreTest, KillDuringWritesKeepsEveryReturnedWrite) {
 
 // Whatever is found at the store's place, Open logs one line, never crashes, and leaves a working
 // store. A bad file is moved aside intact when the directory allows it; when it does not (or the
-// file is merely locked by another process) nothing on disk is touched.
+// file is merely locked by another process) nothing on disk is touched. Saves that are sound but
+// cannot be written are the next test's.
 TEST_F(StoreTest, UnusableFileIsMovedAsideOrLeftAloneAndAFreshStoreWorks) {
   struct Paths {
     std::string dir, file;
@@ -268,18 +278,6 @@ TEST_F(StoreTest, UnusableFileIsMovedAsideOrLeftAloneAndAFreshStoreWorks) {
          return nullptr;
        },
        true},
-      {"read-only file (left by another user)",
-       [](const Paths& p) {
-         Store store;
-         store.Open(p.dir);
-         store.SetInt("Coins", 5);
-         store.Close();
-         fs::permissions(p.dir, fs::perms::all);
-         fs::permissions(p.file,
-                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-         return nullptr;
-       },
-       true, true},
       {"locked by another process",
        [](const Paths& p) -> std::shared_ptr<void> {
          sqlite3* db = nullptr;
@@ -320,6 +318,8 @@ TEST_F(StoreTest, UnusableFileIsMovedAsideOrLeftAloneAndAFreshStoreWorks) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     std::shared_ptr<void> keepAlive = c.setUp({dir_, file_});
@@ -376,6 +376,329 @@ TEST_F(StoreTest, UnusableFileIsMovedAsideOrLeftAloneAndAFreshStoreWorks) {
     ASSERT_TRUE(store.Open(dir_));
     EXPECT_EQ(store.GetInt("Coins", 7), 9);
     EXPECT_TRUE(reopenLog.lines.empty());
+  }
+}
+
+// Every file under root with its bytes and modification time.
+std::map<std::string, std::string> Stamped(const fs::path& root) {
+  std::map<std::string, std::string> entries = Snapshot(root);
+  for (auto& [name, bytes] : entries) {
+    bytes += "@" + std::to_string(fs::last_write_time(root / name).time_since_epoch().count());
+  }
+  return entries;
+}
+
+// What one copy of the game saw of its save. It runs in a child process so that it may drop
+// root or mount file systems without harm to the tests.
+struct Seen {
+  std::string skipped;  // why the situation cannot be made on this machine
+  bool opened = false;
+  bool canSave = false;
+  int32_t coins = 0;
+  int32_t coinsAfterWrite = 0;
+  std::vector<std::string> warnings;
+};
+
+Seen RunCopy(const std::string& dir, const std::function<std::string()>& prepare) {
+  int out[2];
+  if (pipe(out) != 0) return {"no pipe"};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(out[0]);
+    std::ostringstream report;
+    std::string skipped = prepare();
+    report << skipped.size() << ' ' << skipped;
+    if (skipped.empty()) {
+      LogCapture log;
+      Store store;
+      bool opened = store.Open(dir);
+      report << opened << ' ' << store.CanSave() << ' ' << store.GetInt("Coins", -1) << ' ';
+      // A session's worth of writes: each one plays on in memory.
+      for (int32_t i = 70; i <= 77; ++i) store.SetInt("Coins", i);
+      store.SetInt("LevelWon9", 1);
+      report << store.GetInt("Coins", -1) << ' ';
+      store.Close();
+      for (const std::string& line : log.lines) report << line.size() << ' ' << line;
+    }
+    const std::string text = report.str();
+    _exit(write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {"child failed " + text};
+  std::istringstream in(text);
+  auto sized = [&in]() {
+    size_t size = 0;
+    in >> size;
+    in.get();
+    std::string value(size, '\0');
+    in.read(value.data(), std::streamsize(size));
+    return value;
+  };
+  Seen seen;
+  seen.skipped = sized();
+  if (!seen.skipped.empty()) return seen;
+  in >> seen.opened >> seen.canSave >> seen.coins >> seen.coinsAfterWrite;
+  while (in >> std::ws, !in.eof()) seen.warnings.push_back(sized());
+  return seen;
+}
+
+// In the child: act as an unprivileged user, as root would write through any permission.
+std::string BecomeNobody() {
+  if (geteuid() != 0) return "";
+  if (setgid(65534) != 0 || setuid(65534) != 0) return "cannot drop root privileges";
+  return "";
+}
+
+// In the child: a private view of the file system in which the save folder is read-only, which
+// stops root as well.
+std::string MountReadOnly(const std::string& dir) {
+  if (unshare(CLONE_NEWNS) != 0) return "no mount namespace here (needs CAP_SYS_ADMIN)";
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+      mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+    return "cannot bind-mount the folder read-only";
+  }
+  return "";
+}
+
+// The immutable attribute, which stops root as well; cleared again when it goes.
+class Immutable {
+ public:
+  explicit Immutable(const std::string& path) : path_(path) { error_ = Set(true); }
+  ~Immutable() {
+    if (error_.empty()) Set(false);
+  }
+  const std::string& Error() const { return error_; }
+
+ private:
+  std::string Set(bool on) {
+    int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot open the file";
+    int flags = 0;
+    std::string error;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+      error = "the file system keeps no file attributes";
+    } else {
+      flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+      if (ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) {
+        error =
+            "cannot make the file immutable (needs CAP_LINUX_IMMUTABLE and a file system "
+            "that supports it)";
+      }
+    }
+    close(fd);
+    return error;
+  }
+  std::string path_;
+  std::string error_;
+};
+
+// A copy of the game that saved a value and was killed, leaving it in the log beside the file.
+void KilledCopySaves(const std::string& dir, int32_t coins) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    Store store;
+    if (!store.Open(dir)) _exit(2);
+    store.SetInt("Coins", coins);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  ASSERT_TRUE(fs::exists(dir + "/progress.db-wal"));
+}
+
+// A sound save that the game may read but not write is read, kept byte for byte, and said so in
+// one line; the session plays on in memory. The writable save is the control.
+TEST_F(StoreTest, SaveThatCannotBeWrittenIsReadAndNeverTouched) {
+  enum class Make {
+    Nothing,
+    ReadOnlyFile,
+    ReadOnlyFolder,
+    OtherOwner,
+    ImmutableFile,
+    ReadOnlyMount
+  };
+  struct Case {
+    const char* name;
+    Make make;
+    bool killedCopyLog;  // the newest value is only in the log of a copy that was killed
+    const char* why;     // in the warning; nullptr: the save is writable
+  };
+  const std::vector<Case> cases = {
+      {"writable save", Make::Nothing, false, nullptr},
+      {"writable save with a killed copy's log", Make::Nothing, true, nullptr},
+      {"read-only file", Make::ReadOnlyFile, false, "file: Permission denied"},
+      {"read-only folder, writable file", Make::ReadOnlyFolder, false, "folder: Permission denied"},
+      {"file and folder of another owner", Make::OtherOwner, false, "file: Permission denied"},
+      {"another owner's save with a killed copy's log", Make::OtherOwner, true,
+       "file: Permission denied"},
+      {"immutable file", Make::ImmutableFile, false, "file: Operation not permitted"},
+      {"read-only file system", Make::ReadOnlyMount, false, "file: Read-only file system"},
+      {"read-only file system with a killed copy's log", Make::ReadOnlyMount, true,
+       "file: Read-only file system"},
+  };
+  const bool root = geteuid() == 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    {
+      Store store;
+      ASSERT_TRUE(store.Open(dir_));
+      store.SetInt("Coins", 5);
+      store.SetInt("LevelWon1", 1);
+    }
+    const int32_t coins = c.killedCopyLog ? 6 : 5;
+    if (c.killedCopyLog) KilledCopySaves(dir_, coins);
+
+    using fs::perms;
+    const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
+    const perms readWrite =
+        readOnly | perms::owner_write | perms::group_write | perms::others_write;
+    std::optional<Immutable> immutable;
+    std::function<std::string()> prepare = [] { return std::string(); };
+    switch (c.make) {
+      case Make::Nothing:
+        break;
+      case Make::ReadOnlyFile:
+        fs::permissions(dir_, perms::all);
+        fs::permissions(file_, readOnly);
+        prepare = BecomeNobody;
+        break;
+      case Make::ReadOnlyFolder:
+        fs::permissions(dir_,
+                        readOnly | perms::owner_exec | perms::group_exec | perms::others_exec);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::permissions(entry, readWrite);
+        prepare = BecomeNobody;
+        break;
+      case Make::OtherOwner:
+        prepare =
+            root ? BecomeNobody : [] { return std::string("needs root to make another owner"); };
+        break;
+      case Make::ImmutableFile:
+        immutable.emplace(file_);
+        if (!immutable->Error().empty()) {
+          const std::string error = immutable->Error();
+          prepare = [error] { return error; };
+        }
+        break;
+      case Make::ReadOnlyMount:
+        prepare = [this] { return MountReadOnly(dir_); };
+        break;
+    }
+    const auto before = Stamped(root_);
+    const Seen seen = RunCopy(dir_, prepare);
+    const auto after = Stamped(root_);
+    immutable.reset();
+    fs::permissions(dir_, perms::all);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::permissions(entry, readWrite);
+    if (!seen.skipped.empty()) {
+      std::cout << "[ SKIPPED  ] " << c.name << ": " << seen.skipped << "\n";
+      continue;
+    }
+
+    EXPECT_TRUE(seen.opened);
+    EXPECT_EQ(seen.coins, coins);
+    EXPECT_EQ(seen.coinsAfterWrite, 77);
+    EXPECT_EQ(seen.canSave, c.why == nullptr);
+    if (c.why) {
+      ASSERT_EQ(seen.warnings.size(), 1u);
+      EXPECT_EQ(after, before);
+      for (const std::string& part : {file_, std::string(c.why), std::string("not be saved")}) {
+        EXPECT_NE(seen.warnings[0].find(part), std::string::npos) << seen.warnings[0];
+      }
+    } else {
+      EXPECT_TRUE(seen.warnings.empty()) << seen.warnings[0];
+    }
+    // Back in a writable place the progress is all there, and only the writable copy added.
+    LogCapture log;
+    Store store;
+    ASSERT_TRUE(store.Open(dir_));
+    EXPECT_EQ(store.GetInt("Coins", -1), c.why ? coins : 77);
+    EXPECT_EQ(store.GetInt("LevelWon1", -1), 1);
+    EXPECT_EQ(store.HasKey("LevelWon9"), c.why == nullptr);
+    EXPECT_TRUE(log.lines.empty());
+  }
+}
+
+// Another copy of the game with the save open: this copy waits out the other's lock, or keeps
+// its changes in memory while the lock is held and saves them once it is let go.
+TEST_F(StoreTest, TwoCopiesOnOneSaveKeepEachOthersWrites) {
+  enum class Other { HoldsBriefly, HoldsUntilTold };
+  for (Other other : {Other::HoldsBriefly, Other::HoldsUntilTold}) {
+    SCOPED_TRACE(other == Other::HoldsBriefly ? "lock held briefly" : "lock held until told");
+    fs::remove_all(dir_);
+    {
+      Store store;
+      ASSERT_TRUE(store.Open(dir_));
+      store.SetInt("Coins", 5);
+    }
+    // The other copy is forked while this one has no connection, so they share no state.
+    int toOther[2], fromOther[2];
+    ASSERT_EQ(pipe(toOther), 0);
+    ASSERT_EQ(pipe(fromOther), 0);
+    pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+      char byte = 0;
+      sqlite3* db = nullptr;
+      if (read(toOther[0], &byte, 1) != 1 || sqlite3_open(file_.c_str(), &db) != SQLITE_OK ||
+          sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO kv VALUES('Other', 1)", nullptr, nullptr,
+                       nullptr) != SQLITE_OK ||
+          write(fromOther[1], &byte, 1) != 1) {
+        _exit(2);
+      }
+      if (other == Other::HoldsBriefly) {
+        usleep(100 * 1000);
+      } else if (read(toOther[0], &byte, 1) != 1) {
+        _exit(3);
+      }
+      _exit(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 4);
+    }
+    LogCapture log;
+    Store a, b;
+    ASSERT_TRUE(a.Open(dir_));
+    ASSERT_TRUE(b.Open(dir_));
+    for (int i = 0; i < 10; ++i) {
+      a.SetInt("A" + std::to_string(i), i);
+      b.SetInt("B" + std::to_string(i), -i);
+    }
+    char byte = 1;
+    ASSERT_EQ(write(toOther[1], &byte, 1), 1);
+    ASSERT_EQ(read(fromOther[0], &byte, 1), 1);
+    a.SetInt("Coins", 8);
+    a.SetInt("LevelWon2", 1);
+    EXPECT_EQ(a.GetInt("Coins", -1), 8);
+    if (other == Other::HoldsUntilTold) {
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_NE(log.lines[0].find("in use by another copy"), std::string::npos) << log.lines[0];
+      EXPECT_NE(log.lines[0].find(file_), std::string::npos) << log.lines[0];
+      ASSERT_EQ(write(toOther[1], &byte, 1), 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int fd : {toOther[0], toOther[1], fromOther[0], fromOther[1]}) close(fd);
+    // What waited in memory is saved at Close at the latest.
+    a.Close();
+    b.Close();
+    EXPECT_EQ(log.lines.size(), other == Other::HoldsBriefly ? 0u : 1u);
+
+    Store store;
+    ASSERT_TRUE(store.Open(dir_));
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(store.GetInt("A" + std::to_string(i), -99), i);
+      EXPECT_EQ(store.GetInt("B" + std::to_string(i), -99), -i);
+    }
+    EXPECT_EQ(store.GetInt("Coins", -1), 8);
+    EXPECT_EQ(store.GetInt("LevelWon2", -1), 1);
+    EXPECT_EQ(store.GetInt("Other", -1), 1);
   }
 }
 
