@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace coalside {
 namespace {
@@ -14,12 +15,26 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// A positive number too large for T ("99999999999999999999", "1e400").
+template <class T>
+bool TooLargeNumber(const std::string& text) {
+  T out{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return !text.empty() && text[0] != '-' && ec == std::errc::result_out_of_range && ptr == end;
+}
+
+// A finite number of seconds, 0 or more ("nan", "inf" and "-1" are not).
 bool ParseSeconds(const std::string& text, double& out) {
   if (!ParseNumber(text, out)) return false;
   return std::isfinite(out) && out >= 0;
 }
 
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
 }  // namespace
+
+int64_t Options::MaxFrames() const { return static_cast<int64_t>(kMaxRunSeconds) * fps; }
 
 const char* Usage() {
   return "Usage: coalside [options]\n"
@@ -28,7 +43,8 @@ const char* Usage() {
          "  --headless            no window and no audio device; fixed time steps\n"
          "  --fps N               headless frames per second (default 60)\n"
          "  --frames N            headless: stop after N frames\n"
-         "  --seconds S           headless: stop after S seconds (S x fps frames)\n"
+         "  --seconds S           headless: stop after S seconds (S x fps frames);\n"
+         "                        a run lasts at most a year\n"
          "  --scene NAME          start in that scene\n"
          "  --level N             set up level N as its selection button would and start\n"
          "                        in the gameplay scene (unless --scene says otherwise)\n"
@@ -55,9 +71,22 @@ std::optional<int64_t> Options::FrameLimit() const {
   return std::nullopt;
 }
 
+namespace {
+
+// Checked once every option is read: the frame bound depends on --fps, wherever it stands.
+std::string CheckFrames(const Options& o, const std::string& framesText) {
+  if (o.frames && *o.frames > o.MaxFrames())
+    return "--frames " + framesText + ": a run lasts at most a year, which is " +
+           std::to_string(o.MaxFrames()) + " frames at " + std::to_string(o.fps) + " fps";
+  return {};
+}
+
+}  // namespace
+
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
+  std::string framesText;
   auto fail = [&](std::string message) {
     r.error = std::move(message);
     return r;
@@ -83,11 +112,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.fps = n;
     } else if (a == "--frames") {
       int64_t n = 0;
-      if (!value(v) || !ParseNumber(v, n) || n < 0) return fail("--frames needs a whole number");
+      if (!value(v)) return fail("--frames needs a whole number of frames");
+      // More than the counter holds is over the bound too: CheckFrames says so.
+      if (TooLargeNumber<int64_t>(v))
+        n = std::numeric_limits<int64_t>::max();
+      else if (!ParseNumber(v, n) || n < 0)
+        return fail("--frames needs a whole number of frames, got " + Quoted(v));
       o.frames = n;
+      framesText = v;
     } else if (a == "--seconds") {
       double s = 0;
-      if (!value(v) || !ParseSeconds(v, s)) return fail("--seconds needs a number of seconds");
+      if (!value(v)) return fail("--seconds needs a number of seconds");
+      if (!TooLargeNumber<double>(v) && !ParseSeconds(v, s))
+        return fail("--seconds needs a number of seconds (0 or more), got " + Quoted(v));
+      if (TooLargeNumber<double>(v) || s > static_cast<double>(Options::kMaxRunSeconds))
+        return fail("--seconds " + v + ": a run lasts at most a year (" +
+                    std::to_string(Options::kMaxRunSeconds) + " seconds)");
       o.seconds = s;
     } else if (a == "--scene") {
       if (!value(v) || v.empty()) return fail("--scene needs a scene name");
@@ -127,13 +167,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.screenshot = v;
     } else if (a == "--at") {
       double s = 0;
-      if (!value(v) || !ParseSeconds(v, s)) return fail("--at needs a number of seconds");
+      if (!value(v) || !ParseSeconds(v, s))
+        return fail("--at needs a number of seconds (0 or more), got " + Quoted(v));
       o.screenshotAt = s;
     } else {
       return fail("unknown option '" + a + "'");
     }
   }
   if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");
+  if (std::string e = CheckFrames(o, framesText); !e.empty()) return fail(e);
   if (o.screenshotAt && !o.screenshot) return fail("--at needs --screenshot");
   return r;
 }

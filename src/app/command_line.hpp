@@ -28,6 +28,13 @@ struct Options {
 
   // Frames a headless run lasts; none means until the game quits.
   std::optional<int64_t> FrameLimit() const;
+
+  // The longest run --seconds or --frames may ask for: a year of game time. No test, tool or
+  // soak run comes near it, and even at the highest --fps (10000) its frame count stays far
+  // inside the 64-bit frame counter, so S x fps can never overflow.
+  static constexpr int64_t kMaxRunSeconds = 365LL * 24 * 60 * 60;
+  // A year in frames at this run's --fps.
+  int64_t MaxFrames() const;
 };
 
 struct ParseResult {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "platform/input/input.hpp"
@@ -12,10 +13,11 @@ namespace {
 
 using engine::Input;
 
+// A finite number: "nan" and "inf" name no time and no place.
 bool Number(const std::string& s, double& out) {
   const char* end = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), end, out);
-  return !s.empty() && ec == std::errc() && p == end;
+  return !s.empty() && ec == std::errc() && p == end && std::isfinite(out);
 }
 
 engine::Vec2 WorldToScreen(engine::Vec2 world) {
@@ -47,7 +49,8 @@ bool InputScript::Parse(const std::string& text, const std::string& fileLabel, I
     };
     ScriptEvent e;
     e.line = number;
-    if (!Number(w[0], e.at) || e.at < 0) return bad("expected a time in seconds, got '" + w[0] + "'");
+    if (!Number(w[0], e.at) || e.at < 0)
+      return bad("expected a time in seconds (0 or more), got '" + w[0] + "'");
     if (w.size() < 2) return bad("expected an event after the time");
     const std::string& kind = w[1];
     if (kind == "down" || kind == "move" || kind == "up") {

@@ -1,7 +1,12 @@
 #include "app/runner.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -12,6 +17,8 @@
 #include "app/input_script.hpp"
 #include "app/level_launch.hpp"
 #include "app/windowed.hpp"
+#include "platform/backend/headless/headless_devices.hpp"
+#include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/assets.hpp"
@@ -32,13 +39,57 @@ constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
 constexpr int kExitContent = 3;
 
-bool ReadFile(const std::string& path, std::string& out) {
+namespace fs = std::filesystem;
+
+// Reads a whole file; on failure says why in `why`. (A folder opens as a stream on Linux and
+// reads as nothing, so it is told apart first.)
+bool ReadFile(const std::string& path, std::string& out, std::string& why) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    why = "it is a folder";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) {
+    const int err = errno;
+    why = fs::exists(path, ec) ? std::strerror(err) : "no such file";
+    return false;
+  }
   std::ostringstream s;
   s << in.rdbuf();
   out = s.str();
   return true;
+}
+
+// Why no file can be written at this path, or empty when one can. Output files are checked
+// before the run, so that a long run does not end with its result lost.
+std::string CannotWrite(const std::string& file) {
+  std::error_code ec;
+  fs::path path(file);
+  if (fs::is_directory(path, ec)) return "it is a folder";
+  fs::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::exists(folder, ec)) return "the folder " + folder.string() + " does not exist";
+  if (!fs::is_directory(folder, ec)) return folder.string() + " is not a folder";
+  bool denied = fs::exists(path, ec) ? access(path.c_str(), W_OK) != 0
+                                     : access(folder.c_str(), W_OK | X_OK) != 0;
+  if (denied) return std::strerror(errno);
+  return {};
+}
+
+// The command line's promises about files and folders, checked before anything starts.
+std::string CheckPaths(const Options& o) {
+  std::error_code ec;
+  if (o.assets && !fs::is_directory(*o.assets, ec))
+    return "--assets " + *o.assets +
+           (fs::exists(*o.assets, ec) ? ": not a folder" : ": the folder does not exist");
+  if (o.screenshot)
+    if (std::string why = CannotWrite(*o.screenshot); !why.empty())
+      return "cannot write the screenshot to " + *o.screenshot + ": " + why;
+  if (o.dump)
+    if (std::string why = CannotWrite(*o.dump); !why.empty())
+      return "cannot write the dump to " + *o.dump + ": " + why;
+  return {};
 }
 
 uint32_t RandomSeedFromClock() {
@@ -71,7 +122,10 @@ std::string FirstScene(const Options& o) {
   return list.front();
 }
 
-int RunHeadless(const Options& o, engine::World& world, InputPlayer* player) {
+}  // namespace
+
+int RunHeadless(const Options& o, engine::World& world, InputPlayer* player,
+                const ShotDeviceMaker& makeShotDevice) {
   const double dt = 1.0 / o.fps;
   std::optional<int64_t> limit = o.FrameLimit();
   bool shotTaken = false;
@@ -83,18 +137,31 @@ int RunHeadless(const Options& o, engine::World& world, InputPlayer* player) {
         return kExitUsage;
       }
     }
+    // The frame whose real time (after this step) reaches --at is the one saved. Only that
+    // one is drawn: every other frame goes to the headless device, which draws nothing.
+    const double after = engine::Time::realtimeSinceStartup() + dt;  // as Step will add it
+    bool shotFrame = o.screenshot && !shotTaken && after + 1e-9 >= o.screenshotAt.value_or(0);
+    if (shotFrame) {
+      auto device = makeShotDevice ? makeShotDevice() : engine::MakeOffscreenRenderDevice();
+      if (device) engine::Devices::SetRender(std::move(device));
+    }
     world.Step(dt);
-    if (o.screenshot && !shotTaken &&
-        engine::Time::realtimeSinceStartup() + 1e-9 >= o.screenshotAt.value_or(0)) {
+    if (shotFrame) {
       shotTaken = true;
       TakeScreenshot(*o.screenshot);
+      // Its pictures go with it; anything loaded later is only measured again.
+      engine::Devices::SetRender(std::make_unique<engine::HeadlessRenderDevice>());
     }
     if (engine::Application::quitRequested()) break;
   }
+  if (o.screenshot && !shotTaken) {
+    std::ostringstream at;
+    at << o.screenshotAt.value_or(0);
+    Log::Warning("No screenshot written to " + *o.screenshot + ": the run ended before --at " +
+                 at.str() + " seconds");
+  }
   return kExitOk;
 }
-
-}  // namespace
 
 int RunMain(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -110,14 +177,16 @@ int RunMain(int argc, char** argv) {
     return kExitOk;
   }
 
+  if (std::string error = CheckPaths(o); !error.empty()) return UsageError(error);
   int sink = o.headless ? InstallHeadlessLog() : 0;
   if (o.log && !Log::OpenFile(*o.log)) return UsageError("cannot open log file " + *o.log);
   if (o.assets) engine::Assets::SetRoot(*o.assets);
 
   std::unique_ptr<InputPlayer> player;
   if (o.input) {
-    std::string text, error;
-    if (!ReadFile(*o.input, text)) return UsageError("cannot read input file " + *o.input);
+    std::string text, error, why;
+    if (!ReadFile(*o.input, text, why))
+      return UsageError("cannot read input file " + *o.input + ": " + why);
     InputScript script;
     if (!InputScript::Parse(text, *o.input, script, error)) return UsageError(error);
     player = std::make_unique<InputPlayer>(std::move(script));
@@ -133,12 +202,15 @@ int RunMain(int argc, char** argv) {
     engine::World world;
     try {
       std::string error;
-      if (o.level && !LaunchLevel(*o.level, error)) {
-        Log::Error(error);
-        status = kExitContent;
+      LaunchFault fault = LaunchFault::None;
+      if (o.level && !LaunchLevel(*o.level, error, &fault)) {
+        if (fault == LaunchFault::NoSuchLevel) {
+          status = UsageError(error);
+        } else {
+          Log::Error(error);
+          status = kExitContent;
+        }
       } else {
-        // After the level table was read, so that its screen's pictures are never decoded.
-        PrepareHeadlessDrawing(o);
         engine::SceneManager::SetWaitForBackgroundLoads(o.headless);
         engine::SceneManager::LoadScene(FirstScene(o));
         status = o.headless ? RunHeadless(o, world, player.get())

@@ -40,11 +40,6 @@ int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
   return status;
 }
 
-void PrepareHeadlessDrawing(const Options& o) {
-  if (!o.headless || !o.screenshot) return;
-  if (auto device = engine::MakeOffscreenRenderDevice()) engine::Devices::SetRender(std::move(device));
-}
-
 bool TakeScreenshot(const std::string& file) {
   bool ok = engine::Devices::Render().SaveScreenshot(file);
   if (ok)

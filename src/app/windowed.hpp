@@ -13,8 +13,6 @@ class InputPlayer;
 
 // Opens the window and plays until it closes. Scripted input, when given, is fed by real time.
 int RunWindowed(const Options& options, engine::World& world, InputPlayer* player);
-// A headless run that will take a screenshot draws with the software renderer from the start.
-void PrepareHeadlessDrawing(const Options& options);
 // Writes the last drawn frame as a PNG; logs the outcome.
 bool TakeScreenshot(const std::string& file);
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/backend/headless/headless_devices.hpp"
 #include "support/run_game.hpp"
 
 namespace {
@@ -103,6 +104,74 @@ TEST_F(CliTest, UnknownPathInInputIsAnErrorWithTheLine) {
   EXPECT_EQ(r.status, 2) << r.output;
   EXPECT_NE(r.output.find("in.txt:3: no object at path 'Canvas/Nope'"), std::string::npos)
       << r.output;
+}
+
+// Mistakes in what the command line names stop the program with status 2 and one message
+// before the game starts: nothing is logged, no frame runs.
+TEST_F(CliTest, BadPathsAndLevelsAreUsageErrorsBeforeTheRun) {
+  Write("nan.txt", "0.5 tap Box\nnan tap Box\n");
+  fs::create_directories(root_ / "folder");
+  Write("scenes/2.SelectionScene.json", R"({"objects": [
+    {"name": "One", "components": [{"type": "LevelSelectionButton", "levelNumber": "1"}]},
+    {"name": "Two", "components": [{"type": "LevelSelectionButton", "levelNumber": "2"}]},
+    {"name": "Three", "components": [{"type": "LevelSelectionButton", "levelNumber": "3"}]},
+    {"name": "Five", "components": [{"type": "LevelSelectionButton", "levelNumber": "5"}]}
+  ]})");
+  const std::string dir = (root_ / "folder").string(), missing = (root_ / "none").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  std::vector<Case> cases = {
+      {{"--input", (root_ / "nan.txt").string()},
+       (root_ / "nan.txt").string() + ":2: expected a time in seconds (0 or more), got 'nan'"},
+      {{"--input", dir}, "cannot read input file " + dir + ": it is a folder"},
+      {{"--input", missing}, "cannot read input file " + missing + ": no such file"},
+      {{"--screenshot", missing + "/shot.png"},
+       "cannot write the screenshot to " + missing + "/shot.png: the folder " + missing +
+           " does not exist"},
+      {{"--screenshot", dir, "--at", "0.5"},
+       "cannot write the screenshot to " + dir + ": it is a folder"},
+      {{"--screenshot", (root_ / "nan.txt/shot.png").string()},
+       "cannot write the screenshot to " + (root_ / "nan.txt/shot.png").string() + ": " +
+           (root_ / "nan.txt").string() + " is not a folder"},
+      {{"--dump", dir}, "cannot write the dump to " + dir + ": it is a folder"},
+      {{"--level", "4"}, "--level 4: there is no such level; the levels are 1 to 3, 5"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    auto args = With({"--seconds", "1"});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Result r = RunGame(args);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("coalside: " + c.error + "\n"), std::string::npos) << r.output;
+    if (c.args[0] != "--level") {
+      EXPECT_EQ(r.output.find('\t'), std::string::npos) << "the game started:\n" << r.output;
+    }
+  }
+  // A missing content folder is named as such, not as a content file that is not there.
+  Result noAssets = RunGame({"--headless", "--frames", "1", "--assets", missing});
+  EXPECT_EQ(noAssets.status, 2) << noAssets.output;
+  EXPECT_NE(noAssets.output.find("coalside: --assets " + missing + ": the folder does not exist"),
+            std::string::npos)
+      << noAssets.output;
+  // A level of the table still starts.
+  Result level = RunGame(With({"--frames", "2", "--level", "5", "--scene", "Start"}));
+  EXPECT_EQ(level.status, 0) << level.output;
+}
+
+// A headless screenshot is the frame at --at; the picture is a real PNG of the drawn scene.
+TEST_F(CliTest, HeadlessScreenshotIsWrittenAtItsFrame) {
+  std::string shot = (root_ / "shot.png").string();
+  Result r = RunGame(With({"--fps", "10", "--seconds", "1", "--screenshot", shot, "--at", "0.5"}));
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("5\tI\tScreenshot written to " + shot), std::string::npos) << r.output;
+  std::ifstream png(shot, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+  int width = 0, height = 0;
+  ASSERT_TRUE(engine::HeadlessRenderDevice::ReadImageSize(bytes, width, height)) << "not a PNG";
+  EXPECT_EQ(width, 960);
+  EXPECT_EQ(height, 640);
 }
 
 // Each bad file stops the program with status 3 and one message naming the file, the JSON

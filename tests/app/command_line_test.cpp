@@ -17,6 +17,10 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
       {{"--frames", "-1"}, "--frames"},
       {{"--seconds", "abc"}, "--seconds"},
       {{"--seconds", "-2"}, "--seconds"},
+      {{"--seconds", "nan"}, "--seconds needs a number of seconds (0 or more), got 'nan'"},
+      {{"--seconds", "inf"}, "got 'inf'"},
+      {{"--seconds", "-inf"}, "got '-inf'"},
+      {{"--at", "nan", "--screenshot", "s.png"}, "--at needs a number of seconds"},
       {{"--frames", "2", "--seconds", "1"}, "together"},
       {{"--level", "0"}, "--level"},
       {{"--seed", "-3"}, "--seed"},
@@ -32,6 +36,39 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
     ParseResult r = ParseCommandLine(c.args);
     EXPECT_NE(r.error.find(c.error), std::string::npos)
         << "args[0]=" << c.args[0] << " error='" << r.error << "'";
+  }
+}
+
+// A run lasts at most a year of game time: anything longer is a mistake, and the bound keeps
+// S x fps inside the 64-bit frame counter at every --fps.
+TEST(CommandLine, RunLengthIsBoundedByAYear) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // a part of the message; empty when the line is good
+    int64_t frames;     // the frame limit of a good line
+  };
+  const std::string year = std::to_string(Options::kMaxRunSeconds);
+  std::vector<Case> cases = {
+      {{"--seconds", "1e300"}, "--seconds 1e300: a run lasts at most a year (31536000 seconds)"},
+      {{"--seconds", "1e400"}, "--seconds 1e400: a run lasts at most a year"},
+      {{"--seconds", "31536000.5"}, "at most a year"},
+      {{"--fps", "10000", "--seconds", year}, "", 315360000000},
+      {{"--frames", "99999999999999999999"},
+       "--frames 99999999999999999999: a run lasts at most a year, which is 1892160000 frames "
+       "at 60 fps"},
+      {{"--fps", "10", "--frames", "315360001"}, "315360000 frames at 10 fps"},
+      {{"--frames", "315360001", "--fps", "10"}, "315360000 frames at 10 fps"},
+      {{"--frames", "315360000", "--fps", "10"}, "", 315360000},
+  };
+  for (auto& c : cases) {
+    ParseResult r = ParseCommandLine(c.args);
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    if (*c.error) {
+      EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    } else {
+      EXPECT_EQ(r.error, "");
+      EXPECT_EQ(r.options.FrameLimit(), c.frames);
+    }
   }
 }
 

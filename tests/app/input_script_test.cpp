@@ -36,6 +36,11 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
   std::vector<Case> cases = {
       {"x down 1 2", "in.txt:1: expected a time"},
       {"-1 down 1 2", "in.txt:1: expected a time"},
+      {"nan tap A", "in.txt:1: expected a time in seconds (0 or more), got 'nan'"},
+      {"0.5 tap A\ninf tap A", "in.txt:2: expected a time in seconds (0 or more), got 'inf'"},
+      {"-inf key back", "in.txt:1: expected a time"},
+      {"1 down nan 2", "in.txt:1: expected 'down <x> <y>'"},
+      {"1 move 0 -inf", "in.txt:1: expected 'move <x> <y>'"},
       {"1", "in.txt:1: expected an event"},
       {"\n1 down 1", "in.txt:2: expected 'down <x> <y>'"},
       {"1 up a b", "in.txt:1: expected 'up <x> <y>'"},
