@@ -1,5 +1,8 @@
 #include "platform/data/assets.hpp"
 
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -12,17 +15,14 @@
 #include "platform/data/json_file.hpp"
 #include "platform/data/load_context.hpp"
 
-#ifndef COALSIDE_ASSET_DIR
-#define COALSIDE_ASSET_DIR "assets"
-#endif
-
 namespace engine {
 namespace {
 
 const char* const kManifest = "art/sprites.json";
+const char* const kBuildTreeNote = "coalside-content.txt";
 
 struct Caches {
-  std::string root = COALSIDE_ASSET_DIR;
+  std::string root;  // empty until set or found
   bool manifestRead = false;
   nlohmann::json manifest;  // the "sprites" object
   std::unordered_map<std::string, Sprite> sprites;
@@ -147,11 +147,59 @@ void Assets::SetRoot(const std::string& dir) {
 }
 
 const std::string& Assets::Root() {
-  return State().root;
+  Caches& s = State();
+  if (s.root.empty()) {
+    ContentLookup found = FindRoot(ExecutablePath());
+    if (found.root.empty()) {
+      std::string where;
+      for (const std::string& place : found.tried) where += (where.empty() ? "" : " or ") + place;
+      if (where.empty()) where = "the game's own path (unknown)";
+      throw ContentError(where, "", "the game's content folder (give it with --assets DIR)");
+    }
+    s.root = found.root;
+  }
+  return s.root;
+}
+
+ContentLookup Assets::FindRoot(const std::string& executable) {
+  namespace fs = std::filesystem;
+  ContentLookup out;
+  if (executable.empty()) return out;
+  std::error_code ec;
+  fs::path bin = fs::path(executable).parent_path();
+  auto accept = [&](const fs::path& dir, const std::string& why) {
+    std::string name = dir.string();
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    if (fs::is_directory(dir, ec)) out.root = name;
+    out.tried.push_back(name + why);
+    return !out.root.empty();
+  };
+  if (accept((bin / ".." / "share" / "coalside").lexically_normal(), "")) return out;
+
+  fs::path note = bin / kBuildTreeNote;
+  std::ifstream in(note);
+  std::string line;
+  if (in) std::getline(in, line);
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+  if (line.empty()) {
+    out.tried.push_back(note.string() + " (missing or empty)");
+    return out;
+  }
+  fs::path named = fs::path(line).is_absolute() ? fs::path(line) : bin / line;
+  accept(named.lexically_normal(), " (named in " + note.string() + ")");
+  return out;
+}
+
+std::string Assets::ExecutablePath() {
+  std::string buffer(4096, '\0');
+  ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) return {};
+  buffer.resize(static_cast<size_t>(n));
+  return buffer;
 }
 
 std::string Assets::PathOf(const std::string& relative) {
-  return State().root + "/" + relative;
+  return Root() + "/" + relative;
 }
 
 bool Assets::HasSprite(const std::string& name) {
