@@ -383,7 +383,8 @@ TEST_F(StoreTest, UnusableFileIsMovedAsideOrLeftAloneAndAFreshStoreWorks) {
 std::map<std::string, std::string> Stamped(const fs::path& root) {
   std::map<std::string, std::string> entries = Snapshot(root);
   for (auto& [name, bytes] : entries) {
-    bytes += "@" + std::to_string(fs::last_write_time(root / name).time_since_epoch().count());
+    bytes += '@';
+    bytes += std::to_string(fs::last_write_time(root / name).time_since_epoch().count());
   }
   return entries;
 }
@@ -666,8 +667,8 @@ TEST_F(StoreTest, TwoCopiesOnOneSaveKeepEachOthersWrites) {
     ASSERT_TRUE(a.Open(dir_));
     ASSERT_TRUE(b.Open(dir_));
     for (int i = 0; i < 10; ++i) {
-      a.SetInt("A" + std::to_string(i), i);
-      b.SetInt("B" + std::to_string(i), -i);
+      a.SetInt(std::string(1, 'A').append(std::to_string(i)), i);
+      b.SetInt(std::string(1, 'B').append(std::to_string(i)), -i);
     }
     char byte = 1;
     ASSERT_EQ(write(toOther[1], &byte, 1), 1);
