@@ -34,7 +34,8 @@ void CharacterManager::Start() {
 void CharacterManager::GenerateCharactersForThisScene(int number) {
   for (int i = 0; i < number; ++i) {
     int index = getAPureRandomCharacter();
-    engine::GameObject* copy = engine::Instantiate(arrayOfTotalCharacter.at(index).get());
+    engine::Ref<engine::GameObject> copy = engine::Instantiate(arrayOfTotalCharacter.at(index).get());
+    if (!copy) return;
     copy->SetParent(gameObject(), true);
     arrayOfCharactersInScene.emplace_back(copy);
   }
@@ -91,7 +92,8 @@ void CharacterManager::sendNextCharacterToFront() {
   for (size_t k = 0; k < arrayOfCharacterSeats.size(); ++k)
     if (arrayOfCharacterSeats[k] == seat) i = k;
   engine::GameObject* trayTemplate = arrayOfTrays.at(i).get();
-  engine::GameObject* tray = engine::Instantiate(trayTemplate);
+  engine::Ref<engine::GameObject> tray = engine::Instantiate(trayTemplate);
+  if (!tray) return;
   tray->SetParent(arrayOfTrayPoints.at(i).get(), true);
   tray->SetPosition(trayTemplate->position());
   tray->SetLocalScale(trayTemplate->localScale());

@@ -58,7 +58,7 @@ void ClickToItemGenerationScript::GeneratAnItem() {
         ReportMissing(gameObject(), "an itemPrefab");
         return;
       }
-      engine::GameObject* item = engine::Instantiate(itemPrefab.get());
+      engine::Ref<engine::GameObject> item = engine::Instantiate(itemPrefab.get());
       item->SetPosition(place->position());
       item->SetParent(place, true);
       item->SetLocalScale({1, 1, 1});

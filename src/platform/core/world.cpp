@@ -431,10 +431,18 @@ void World::SendToBehaviours(GameObject* object, const char* handler,
   }
 }
 
-GameObject* Instantiate(const GameObject* original, GameObject* parent) {
+Ref<GameObject> Instantiate(const GameObject* original, GameObject* parent) {
+  if (!original) {
+    Log::Error("Instantiate: no template to copy (the content gave none)");
+    return nullptr;
+  }
   return World::Current().Instantiate(original, parent);
 }
-GameObject* Instantiate(const GameObject* original, Vec3 position, GameObject* parent) {
+Ref<GameObject> Instantiate(const GameObject* original, Vec3 position, GameObject* parent) {
+  if (!original) {
+    Log::Error("Instantiate: no template to copy (the content gave none)");
+    return nullptr;
+  }
   return World::Current().Instantiate(original, position, parent);
 }
 void Destroy(Object* target, float delay) { World::Current().Destroy(target, delay); }

@@ -162,8 +162,10 @@ class World {
 };
 
 // Shorthands for game code, acting on the current world.
-GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
-GameObject* Instantiate(const GameObject* original, Vec3 position, GameObject* parent = nullptr);
+// Game code copies templates through these: a handle to the copy, or a null handle after one
+// error line when the content gave no template.
+Ref<GameObject> Instantiate(const GameObject* original, GameObject* parent = nullptr);
+Ref<GameObject> Instantiate(const GameObject* original, Vec3 position, GameObject* parent = nullptr);
 void Destroy(Object* target, float delay = 0);
 template <class T>
 void Destroy(const Ref<T>& target, float delay = 0) {

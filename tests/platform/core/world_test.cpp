@@ -193,6 +193,25 @@ TEST_F(WorldTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
   EXPECT_EQ(copyB->GetComponent<Probe>()->partnerProbe.get(), copyProbe);
 }
 
+// The game's shorthand hands out a handle; with no template it is null after one error line.
+TEST_F(WorldTest, GameInstantiateGivesAHandleOrOneErrorLine) {
+  std::vector<std::string> errors;
+  int sink = Log::AddSink([&](LogLevel level, const std::string& m) {
+    if (level == LogLevel::Error) errors.push_back(m);
+  });
+  Ref<GameObject> copy = engine::Instantiate(Make("template"));
+  Ref<GameObject> none = engine::Instantiate(nullptr);
+  Log::RemoveSink(sink);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->name, "template");
+  EXPECT_FALSE(none);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("no template"), std::string::npos) << errors[0];
+  world.Destroy(copy.get());
+  world.FlushDestroyed();
+  EXPECT_FALSE(copy) << "and the handle reads null once the copy is gone";
+}
+
 TEST_F(WorldTest, ReparentingKeepsWorldTransformOrLocalValues) {
   GameObject* p = Make("p");
   p->SetLocalPosition({2, 0, 0});
