@@ -16,6 +16,14 @@ class AssetsTest : public ::testing::Test {
     assets.Write("art/sheet.png", TempAssets::Png(64, 32));
     assets.Write("art/plain.png", TempAssets::Png(10, 20));
     assets.Write("art/broken.png", "not an image");
+    // Good headers with broken bodies: the window's decoder refuses them, and so does a
+    // headless run.
+    std::string png = TempAssets::Png(10, 20);
+    std::string flipped = png;
+    flipped[png.size() - 20] ^= 0x40;  // a byte of the pixel data
+    assets.Write("art/flipped.png", flipped);
+    assets.Write("art/cut.png", png.substr(0, png.size() - 12));  // no end chunk
+    assets.Write("art/header.png", png.substr(0, 33));             // the header chunk alone
     assets.Write("art/sprites.json", R"({
       // Two sprites cut from one sheet share its texture.
       "sprites": {
@@ -24,6 +32,8 @@ class AssetsTest : public ::testing::Test {
         "right": {"file": "sheet.png", "rect": [32, 0, 32, 32]},
         "plain": {"file": "plain.png"},
         "broken": {"file": "broken.png"},
+        "flipped": {"file": "flipped.png"}, "cut": {"file": "cut.png"},
+        "header": {"file": "header.png"},
         "nofile": {"ppu": 100},
         "badpivot": {"file": "plain.png", "pivot": [0.5]}
       }
@@ -59,6 +69,9 @@ TEST_F(AssetsTest, BadSpritesNameTheManifestEntry) {
   } cases[] = {
       {"missing", "/sprites/missing", "a sprite named \"missing\""},
       {"broken", "/sprites/broken/file", "a readable image"},
+      {"flipped", "/sprites/flipped/file", "a readable image"},
+      {"cut", "/sprites/cut/file", "a readable image"},
+      {"header", "/sprites/header/file", "a readable image"},
       {"nofile", "/sprites/nofile/file", "an image file name"},
       {"badpivot", "/sprites/badpivot/pivot", "[x, y]"},
   };

@@ -1,5 +1,6 @@
 #include "platform/net/http.hpp"
 #include "platform/net/texture_download.hpp"
+#include "platform/data/temp_assets.hpp"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -123,11 +124,9 @@ class HttpTest : public ::testing::Test {
     server_.Get("/image", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(ImageBytes(), "image/png");
     });
-    // A real picture header: a 3 x 2 PNG.
+    // A real picture: a whole 3 x 2 PNG.
     server_.Get("/png", [](const httplib::Request&, httplib::Response& res) {
-      std::string png = "\x89PNG\r\n\x1a\n";
-      png += std::string("\0\0\0\x0dIHDR\0\0\0\x03\0\0\0\x02\x08\x06\0\0\0", 21);
-      res.set_content(png, "image/png");
+      res.set_content(testing::TempAssets::Png(3, 2), "image/png");
     });
     server_.Get("/empty",
                 [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
