@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -127,6 +129,87 @@ float SoundFileLength(const std::string& file) {
     return OggLength(head, readAt(size - tailSize, tailSize));
   }
   return WavLength(head);
+}
+
+// The Ogg page checksum: CRC-32 with the polynomial 0x04C11DB7, not reflected, from 0, over
+// the page with its own checksum field zeroed.
+uint32_t OggCrc(const std::string& b, size_t at, size_t size) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n << 24;
+      for (int k = 0; k < 8; ++k) c = c & 0x80000000u ? (c << 1) ^ 0x04C11DB7u : c << 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0;
+  for (size_t i = 0; i < size; ++i) {
+    uint8_t byte = (i >= 22 && i < 26) ? 0 : uint8_t(b[at + i]);
+    c = (c << 8) ^ table[((c >> 24) ^ byte) & 0xFF];
+  }
+  return c;
+}
+
+// Every page of an Ogg stream whole, with a good checksum, from the first byte to the last:
+// what a decoder needs to play it to its end. A damaged or cut sound is refused at load.
+bool OggPagesAreWhole(const std::string& b) {
+  size_t at = 0;
+  while (at < b.size()) {
+    if (b.size() - at < 27 || b.compare(at, 4, "OggS") != 0) return false;
+    const size_t segments = uint8_t(b[at + 26]);
+    if (b.size() - at < 27 + segments) return false;
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += uint8_t(b[at + 27 + i]);
+    const size_t page = 27 + segments + body;
+    if (b.size() - at < page || OggCrc(b, at, page) != Le32(b, at + 22)) return false;
+    at += page;
+  }
+  return at > 0;
+}
+
+// A TrueType or OpenType font's table directory: every table inside the file, and the tables
+// a font cannot draw without. A cut or damaged font is refused at load.
+bool FontTablesAreWhole(const std::string& b) {
+  auto be32 = [&](size_t at) {
+    return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+           (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+  };
+  if (b.size() < 12) return false;
+  const uint32_t version = be32(0);
+  if (version != 0x00010000u && version != 0x4F54544Fu /* OTTO */ && version != 0x74727565u)
+    return false;
+  const size_t tables = (size_t(uint8_t(b[4])) << 8) | uint8_t(b[5]);
+  if (tables == 0 || b.size() < 12 + 16 * tables) return false;
+  int needed = 0;
+  for (size_t i = 0; i < tables; ++i) {
+    const size_t at = 12 + 16 * i;
+    const std::string tag = b.substr(at, 4);
+    const uint64_t offset = be32(at + 8), length = be32(at + 12);
+    if (offset + length > b.size()) return false;
+    for (const char* required : {"cmap", "head", "hhea", "hmtx", "maxp"})
+      needed += tag == required;
+  }
+  return needed == 5;
+}
+
+// A WAV file's chunks inside the file, with its format and its data.
+bool WavIsWhole(const std::string& b) {
+  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return false;
+  bool format = false;
+  for (size_t at = 12; at + 8 <= b.size();) {
+    const uint64_t size = Le32(b, at + 4);
+    if (at + 8 + size > b.size()) return false;
+    format |= b.compare(at, 4, "fmt ") == 0 && size >= 16;
+    if (b.compare(at, 4, "data") == 0) return format;
+    at += 8 + size + (size & 1);
+  }
+  return false;
+}
+
+std::string ReadWhole(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string ClipFile(const std::string& name) {
@@ -265,6 +348,12 @@ std::shared_ptr<AudioClip> Assets::GetClip(const std::string& name) {
   if (auto it = s.clips.find(name); it != s.clips.end()) return it->second;
   std::string path = ClipFile(name);
   if (path.empty()) throw ContentError(PathOf("audio/" + name + ".ogg"), "", "a sound file");
+  // Checked as a decoder would, so that a headless run refuses what the window cannot play.
+  const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+  const std::string bytes = ReadWhole(path);
+  if (ogg ? !OggPagesAreWhole(bytes) : !WavIsWhole(bytes))
+    throw ContentError(path, "", ogg ? "a whole Ogg sound (a page is cut or damaged)"
+                                     : "a whole WAV sound (its format or data is cut or missing)");
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
   clip->path = path;
@@ -283,6 +372,8 @@ std::shared_ptr<Font> Assets::GetFont(const std::string& name) {
   if (auto it = s.fonts.find(name); it != s.fonts.end()) return it->second;
   std::string path = PathOf("fonts/" + name + ".ttf");
   if (!std::filesystem::is_regular_file(path)) throw ContentError(path, "", "a font file");
+  if (!FontTablesAreWhole(ReadWhole(path)))
+    throw ContentError(path, "", "a whole TrueType font (its tables are cut or missing)");
   auto font = std::make_shared<Font>();
   font->name = name;
   font->path = path;

@@ -99,7 +99,6 @@ TEST_F(AssetsTest, ClipLengthComesFromTheHeaders) {
       // A last page on which no packet ends says nothing; the one before it counts.
       {"ogg_tail", "audio/ogg_tail.ogg", TempAssets::Ogg(44100, {44100, ~0ull}), 1.f},
       {"wav", "audio/wav.wav", TempAssets::Wav(8000, 2, 16, 16000), 0.5f},
-      {"junk", "audio/junk.ogg", "not a sound", 0.f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,8 +111,58 @@ TEST_F(AssetsTest, ClipLengthComesFromTheHeaders) {
   }
 }
 
+// A damaged or cut sound or font is refused when it is first asked for, headless as in the
+// window, naming the file.
+TEST_F(AssetsTest, DamagedSoundsAndFontsAreRefusedAtLoad) {
+  std::string ogg = TempAssets::Ogg(22050, {22050, 44100});
+  std::string flipped = ogg;
+  flipped[ogg.size() - 10] ^= 0x20;
+  std::string font = TempAssets::Ttf();
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string bytes;
+    bool sound;
+    bool good;
+  } cases[] = {
+      {"whole sound", "audio/a.ogg", ogg, true, true},
+      {"a byte flipped", "audio/b.ogg", flipped, true, false},
+      {"cut short", "audio/c.ogg", ogg.substr(0, ogg.size() - 7), true, false},
+      {"garbage after it", "audio/d.ogg", ogg + "trailing", true, false},
+      {"not a sound", "audio/e.ogg", "not a sound", true, false},
+      {"whole wav", "audio/f.wav", TempAssets::Wav(8000, 1, 16, 800), true, true},
+      {"wav cut short", "audio/g.wav", TempAssets::Wav(8000, 1, 16, 800).substr(0, 100), true, false},
+      {"whole font", "fonts/A.ttf", font, false, true},
+      {"font cut short", "fonts/B.ttf", font.substr(0, 60), false, false},
+      {"not a font", "fonts/C.ttf", "font bytes", false, false},
+      {"a table missing", "fonts/D.ttf", font.replace(12, 4, "name"), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    assets.Write(c.file, c.bytes);
+    const std::string name = std::string(c.file).substr(6, 1);
+    auto load = [&] {
+      if (c.sound)
+        Assets::GetClip(name);
+      else
+        Assets::GetFont(name);
+    };
+    if (c.good) {
+      EXPECT_NO_THROW(load());
+      continue;
+    }
+    try {
+      load();
+      ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), assets.Path(c.file));
+      EXPECT_NE(e.expected().find("a whole"), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST_F(AssetsTest, FontsAndMissingFiles) {
-  assets.Write("fonts/DejaVuSans.ttf", "font bytes");
+  assets.Write("fonts/DejaVuSans.ttf", TempAssets::Ttf());
   EXPECT_EQ(Assets::DefaultFont()->path, assets.Path("fonts/DejaVuSans.ttf"));
   EXPECT_EQ(Assets::DefaultFont(), Assets::GetFont("DejaVuSans"));
   EXPECT_FALSE(Assets::HasFont("Other"));

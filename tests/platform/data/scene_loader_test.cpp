@@ -90,7 +90,7 @@ class SceneLoaderTest : public ::testing::Test {
     assets.Write("art/cup.png", TempAssets::Png(40, 60));
     assets.Write("art/sprites.json", R"({"sprites": {"cup": {"file": "cup.png"}}})");
     assets.Write("audio/ding.ogg", TempAssets::Ogg(22050, {22050}));
-    assets.Write("fonts/Face.ttf", "font");
+    assets.Write("fonts/Face.ttf", TempAssets::Ttf());
     // A prefab whose paths point inside itself; it uses another prefab from a subfolder.
     assets.Write("prefabs/tray.json", R"({
       "name": "Tray", "tag": "Tray",

@@ -74,6 +74,24 @@ class TempAssets {
     return out;
   }
 
+  // The smallest whole TrueType font the loader accepts: its table directory with the tables a
+  // font cannot do without, four bytes each.
+  static std::string Ttf() {
+    const char* tags[] = {"cmap", "head", "hhea", "hmtx", "maxp"};
+    std::string out;
+    Be32(out, 0x00010000u);
+    out += std::string("\x00\x05\x00\x40\x00\x02\x00\x10", 8);
+    uint32_t offset = 12 + 16 * 5;
+    for (const char* tag : tags) {
+      out += tag;
+      Be32(out, 0);  // checksum
+      Be32(out, offset);
+      Be32(out, 4);
+      offset += 4;
+    }
+    return out + std::string(4 * 5, '\0');
+  }
+
   // PCM WAV header plus `dataBytes` of silence.
   static std::string Wav(uint32_t sampleRate, uint16_t channels, uint16_t bits,
                          uint32_t dataBytes) {
@@ -123,10 +141,17 @@ class TempAssets {
     Le(p, granule, 8);
     Le(p, 0x1234, 4);  // serial
     Le(p, seq, 4);
-    Le(p, 0, 4);  // checksum: not checked by the reader
+    Le(p, 0, 4);  // the checksum, filled in below
     p += '\x01';
     p += char(packet.size());
-    return p + packet;
+    p += packet;
+    uint32_t c = 0;
+    for (unsigned char ch : p) {
+      c ^= uint32_t(ch) << 24;
+      for (int k = 0; k < 8; ++k) c = c & 0x80000000u ? (c << 1) ^ 0x04C11DB7u : c << 1;
+    }
+    for (int i = 0; i < 4; ++i) p[22 + i] = char((c >> (8 * i)) & 0xFF);
+    return p;
   }
 
   std::string previous_;
