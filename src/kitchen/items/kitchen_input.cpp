@@ -15,6 +15,20 @@ namespace {
 void LogMissing(const engine::GameObject* tray, const std::string& what) {
   engine::Log::Error(tray->Path() + ": the kitchen needs " + what);
 }
+
+void AddProductToTray(engine::GameObject& tray, const std::string& productName,
+                      const ProductDetails* carrier) {
+  tray.name += "_" + productName;
+  auto* values = tray.GetComponent<ProductDetails>();
+  if (!values) {
+    LogMissing(&tray, "a ProductDetails to add the product's price to");
+    return;
+  }
+  if (!carrier) return;
+  values->ProductID += carrier->ProductID;
+  values->ProductPrice += carrier->ProductPrice;
+}
+
 }  // namespace
 
 engine::Vec3 PointerWorldPoint(const engine::Camera* camera) {
@@ -36,9 +50,6 @@ engine::Bounds SpriteBox(const engine::GameObject& object) {
   return {object.position(), {0, 0, 0}};
 }
 
-engine::Bounds ColliderBox(const engine::Collider2D* collider) {
-  return collider ? collider->bounds() : engine::Bounds{};
-}
 
 void SetLayerOfShownSprites(engine::GameObject& root, const std::string& layer) {
   if (!root.activeSelf()) return;
@@ -81,18 +92,6 @@ int DropOnTrays(const std::vector<engine::Ref<engine::GameObject>>& areas, const
   return taken;
 }
 
-void AddProductToTray(engine::GameObject& tray, const std::string& productName,
-                      const ProductDetails* carrier) {
-  tray.name += "_" + productName;
-  auto* values = tray.GetComponent<ProductDetails>();
-  if (!values) {
-    LogMissing(&tray, "a ProductDetails to add the product's price to");
-    return;
-  }
-  if (!carrier) return;
-  values->ProductID += carrier->ProductID;
-  values->ProductPrice += carrier->ProductPrice;
-}
 
 void ServeOnTray(TrayDrop& drop, const std::string& reportName, const std::string& productName,
                  const ProductDetails* carrier) {

@@ -10,7 +10,6 @@
 
 namespace engine {
 class Camera;
-class Collider2D;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -43,7 +42,6 @@ bool SpriteContains(const engine::SpriteRenderer* sprite, engine::Vec3 point);
 // "Over": two world boxes overlap, touching included.
 bool BoxesOverlap(const engine::Bounds& a, const engine::Bounds& b);
 engine::Bounds SpriteBox(const engine::GameObject& object);
-engine::Bounds ColliderBox(const engine::Collider2D* collider);
 
 // Every shown sprite of the object and its shown children moves to the drawing layer.
 void SetLayerOfShownSprites(engine::GameObject& root, const std::string& layer);
@@ -77,13 +75,9 @@ int DropOnTrays(const std::vector<engine::Ref<engine::GameObject>>& areas, const
                 const std::string& slotName, const engine::Bounds& carried,
                 const std::function<void(TrayDrop&)>& take);
 
-// A product new on a tray: the tray's name records it ("T" becomes "T_name") and the tray's
-// product values grow by the carrier's.
-void AddProductToTray(engine::GameObject& tray, const std::string& productName,
-                      const ProductDetails* carrier);
-
-// The shared placement of a fryer item, bottle or dispenser product: a new slot is charged,
-// then the name is reported and the slot shown.
+// The shared placement of a fryer item, bottle or dispenser product: a product new on the tray
+// is recorded in its name ("T" becomes "T_product") and its price and identifier are added to
+// the tray's; then the name is reported and the slot shown.
 void ServeOnTray(TrayDrop& drop, const std::string& reportName, const std::string& productName,
                  const ProductDetails* carrier);
 
