@@ -308,6 +308,7 @@ TEST_F(SceneLoaderTest, BadFilesNameFilePathAndWhatWasExpected) {
   assets.Write("prefabs/bad_field.json", R"({"components": [{"type": "LoaderPeer", "id": 1.5}]})");
   assets.Write("prefabs/loop.json", R"({"children": [{"prefab": "loop"}]})");
   assets.Write("prefabs/syntax.json", R"({"name": })");
+  std::filesystem::create_directories(assets.Path("prefabs/folder.json"));
   const std::string scene = "scenes/test.json";
   struct Case {
     const char* what;
@@ -360,6 +361,10 @@ TEST_F(SceneLoaderTest, BadFilesNameFilePathAndWhatWasExpected) {
        "valid JSON"},
       {"prefab in itself", R"({"objects": [{"prefab": "loop"}]})", "prefabs/loop.json",
        "/children/0/prefab", "a prefab that does not contain itself"},
+      {"number beyond a double", R"({"objects": [{"position": [1e999, 0]}]})", scene, "",
+       "JSON the game can read (number overflow"},
+      {"folder for a prefab", R"({"objects": [{"prefab": "folder"}]})", scene, "/objects/0/prefab",
+       "a prefab file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
