@@ -175,8 +175,6 @@ bool KitchenHand::AddIngredient(int seat, const std::string& item) {
   return true;
 }
 
-bool KitchenHand::Season(int seat, const std::string& item) { return AddIngredient(seat, item); }
-
 GameObject* KitchenHand::GrillItem(int seat) {
   GameObject* tray = Tray(seat);
   if (!tray) return nullptr;
@@ -386,8 +384,8 @@ bool KitchenHand::FinishOrder(int seat) {
   }
   // The straw, and whatever else is still to come.
   for (const std::string& line : Pending(seat))
-    if (line != coalside::item_names::kJuicerObject && line != coalside::item_names::kBurnerObject &&
-        line != "FriesObject" && !AddIngredient(seat, line))
+    if ((line == coalside::item_names::kStrawObject || !StationLine(line)) &&
+        !AddIngredient(seat, line))
       return false;
   return WaitTrayDone(seat);
 }

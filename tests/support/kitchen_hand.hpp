@@ -42,7 +42,6 @@ class KitchenHand {
   // The steps of the dishes; each returns false (with a reason in lastError()) when the
   // screen did not show what a player waits for.
   bool AddIngredient(int seat, const std::string& item);
-  bool Season(int seat, const std::string& item);
   // Grill item: onto a free burner place, cooked, back onto its tray.
   bool PutOnBurner(int seat);
   bool WaitCooked(const engine::GameObject& item, double seconds = 15);

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -110,25 +109,9 @@ float WavLength(const std::string& head) {
   return 0;
 }
 
-float SoundFileLength(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return 0;
-  in.seekg(0, std::ios::end);
-  auto size = static_cast<size_t>(in.tellg());
-  auto readAt = [&](size_t from, size_t count) {
-    std::string bytes(count, '\0');
-    in.seekg(static_cast<std::streamoff>(from));
-    in.read(bytes.data(), static_cast<std::streamsize>(count));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    return bytes;
-  };
-  std::string head = readAt(0, std::min<size_t>(size, 8192));
-  if (head.compare(0, 4, "OggS") == 0) {
-    // A page is at most 65307 bytes, so the last one starts within this tail.
-    size_t tailSize = std::min<size_t>(size, 65536 + 4096);
-    return OggLength(head, readAt(size - tailSize, tailSize));
-  }
-  return WavLength(head);
+// Read once: the same bytes are checked and measured.
+float SoundLength(const std::string& bytes) {
+  return bytes.compare(0, 4, "OggS") == 0 ? OggLength(bytes, bytes) : WavLength(bytes);
 }
 
 // The Ogg page checksum: CRC-32 with the polynomial 0x04C11DB7, not reflected, from 0, over
@@ -205,11 +188,6 @@ bool WavIsWhole(const std::string& b) {
     at += 8 + size + (size & 1);
   }
   return false;
-}
-
-std::string ReadWhole(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string ClipFile(const std::string& name) {
@@ -350,14 +328,14 @@ std::shared_ptr<AudioClip> Assets::GetClip(const std::string& name) {
   if (path.empty()) throw ContentError(PathOf("audio/" + name + ".ogg"), "", "a sound file");
   // Checked as a decoder would, so that a headless run refuses what the window cannot play.
   const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
-  const std::string bytes = ReadWhole(path);
+  const std::string bytes = ReadContentFile(path, path);
   if (ogg ? !OggPagesAreWhole(bytes) : !WavIsWhole(bytes))
     throw ContentError(path, "", ogg ? "a whole Ogg sound (a page is cut or damaged)"
                                      : "a whole WAV sound (its format or data is cut or missing)");
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
   clip->path = path;
-  clip->length = SoundFileLength(path);
+  clip->length = SoundLength(bytes);
   s.clips.emplace(name, clip);
   return clip;
 }
@@ -372,7 +350,7 @@ std::shared_ptr<Font> Assets::GetFont(const std::string& name) {
   if (auto it = s.fonts.find(name); it != s.fonts.end()) return it->second;
   std::string path = PathOf("fonts/" + name + ".ttf");
   if (!std::filesystem::is_regular_file(path)) throw ContentError(path, "", "a font file");
-  if (!FontTablesAreWhole(ReadWhole(path)))
+  if (!FontTablesAreWhole(ReadContentFile(path, path)))
     throw ContentError(path, "", "a whole TrueType font (its tables are cut or missing)");
   auto font = std::make_shared<Font>();
   font->name = name;
