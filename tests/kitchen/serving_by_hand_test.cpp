@@ -25,7 +25,7 @@ class ByHandTest : public GameplayTest {
 
 struct HandLevel {
   int level;
-  const char* tutorial;  // the "Got it!" a new player taps first, or nullptr
+  const char* tutorial;  // the tutorial's Skip, tapped first, or nullptr
   std::vector<int> dishes;  // order indices the level may ask for
 };
 
@@ -58,9 +58,9 @@ TEST_P(WholeLevelByHand, EveryCustomerServedAtTheStationsWinsTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, WholeLevelByHand,
-    ::testing::Values(HandLevel{1, "Canvas/BBQTutorial/GotIt", {0}},
-                      HandLevel{6, "Canvas/JuiceTutorial/GotIt", {3}},
-                      HandLevel{10, "Canvas/FriesTutorial/GotIt", {6, 7, 8}},
+    ::testing::Values(HandLevel{1, "Canvas/BBQTutorial/TutorialCanvas/Skip", {0}},
+                      HandLevel{6, "Canvas/JuiceTutorial/TutorialCanvas/Skip", {3}},
+                      HandLevel{10, "Canvas/FriesTutorial/TutorialCanvas/Skip", {6, 7, 8}},
                       HandLevel{14, nullptr, {0, 1, 2, 3, 4, 5}},
                       HandLevel{16, nullptr, {3, 4, 5, 6, 7, 8}},
                       HandLevel{20, nullptr, {0, 1, 2, 3, 4, 5}}),
@@ -73,7 +73,7 @@ TEST_F(ByHandTest, TheHandsPlayReplaysInTheGameItself) {
   Load();
   Play();
   tw.StepSeconds(0.3);
-  tw.Tap("Canvas/FriesTutorial/GotIt");
+  tw.Tap("Canvas/FriesTutorial/TutorialCanvas/Skip");
   const int customers = SelectionScene::numberOfCharacterApears;
   ASSERT_EQ(static_cast<int>(hand.ServeCustomers(customers).size()), customers) << hand.lastError();
   ASSERT_TRUE(tw.StepUntil([] { return GamePlay::instance->GameStates() == GameState::End; }, 5));

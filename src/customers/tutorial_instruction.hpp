@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/ref.hpp"
+
+namespace coalside {
+
+class TrayManager;
+
+// What one panel of a station tutorial knows besides its text: where the arrow goes when the
+// panel's step points at a station, and what the player does to move on from it by themselves.
+class TutorialInstruction : public engine::Component {
+  ENGINE_COMPONENT(TutorialInstruction)
+ public:
+  // The station the panel talks about; `point` is the arrow's tip from its position, or the
+  // world point itself when there is no station.
+  engine::Ref<engine::GameObject> station;
+  engine::Vec2 point{0, 0};
+
+  // Moves on when this line of the customer's order shows its tick...
+  std::string nextWhenTicked;
+  // ...and when one of these places holds a child named `nextWhenItem` (any child when empty)
+  // tagged `nextWhenTag` (any tag when empty), or no longer holds one with `nextWhenGone`.
+  std::vector<engine::Ref<engine::GameObject>> nextWhenIn;
+  std::string nextWhenItem;
+  std::string nextWhenTag;
+  bool nextWhenGone = false;
+
+  engine::Vec3 ArrowPoint() const;
+  // False for a panel that waits for the Next control only.
+  bool PlayerDidIt(const TrayManager* tray) const;
+
+ private:
+  bool PlaceHoldsItem() const;
+};
+
+}  // namespace coalside
