@@ -112,7 +112,7 @@ void StationTutorial::Apply(const ArrowStep& step) {
           !arrayOfInstructions[currentCounter])
         break;
       if (TutorialInstruction* panel = Instruction(currentCounter))
-        MoveArrow(panel->ArrowPoint());
+        MoveArrow(panel->ArrowPoint(CustomersTray()));
       else
         ReportMissing(gameObject(), "a TutorialInstruction on panel " +
                                         std::to_string(currentCounter) + " to point at");

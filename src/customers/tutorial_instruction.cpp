@@ -9,6 +9,8 @@ ENGINE_REGISTER(TutorialInstruction) {
   using T = TutorialInstruction;
   f.Field("station", &T::station)
       .Field("point", &T::point)
+      .Field("forLines", &T::forLines)
+      .Field("forStations", &T::forStations)
       .Field("nextWhenTicked", &T::nextWhenTicked)
       .Field("nextWhenIn", &T::nextWhenIn)
       .Field("nextWhenItem", &T::nextWhenItem)
@@ -16,8 +18,24 @@ ENGINE_REGISTER(TutorialInstruction) {
       .Field("nextWhenGone", &T::nextWhenGone);
 }
 
-engine::Vec3 TutorialInstruction::ArrowPoint() const {
-  engine::Vec3 base = station ? station->position() : engine::Vec3{0, 0, 0};
+namespace {
+
+// The line of the order on the tray, if the order has one of that name.
+const engine::GameObject* OrderLine(const TrayManager* tray, const std::string& name) {
+  const engine::GameObject* entry = tray ? tray->currentCharacterPopUp.get() : nullptr;
+  return entry ? entry->Find(name) : nullptr;
+}
+
+}  // namespace
+
+engine::Vec3 TutorialInstruction::ArrowPoint(const TrayManager* tray) const {
+  const engine::GameObject* at = station.get();
+  for (size_t i = 0; i < forLines.size() && i < forStations.size(); ++i)
+    if (forStations[i] && OrderLine(tray, forLines[i])) {
+      at = forStations[i].get();
+      break;
+    }
+  const engine::Vec3 base = at ? at->position() : engine::Vec3{0, 0, 0};
   return {base.x + point.x, base.y + point.y, 0};
 }
 
@@ -32,20 +50,22 @@ bool TutorialInstruction::PlaceHoldsItem() const {
   return false;
 }
 
-bool TutorialInstruction::PlayerDidIt(const TrayManager* tray) const {
-  bool waits = false;
-  if (!nextWhenTicked.empty()) {
-    const engine::GameObject* entry = tray ? tray->currentCharacterPopUp.get() : nullptr;
-    const engine::GameObject* line = entry ? entry->Find(nextWhenTicked) : nullptr;
+bool TutorialInstruction::LinesTicked(const TrayManager* tray) const {
+  bool any = false;
+  for (const std::string& name : nextWhenTicked) {
+    const engine::GameObject* line = OrderLine(tray, name);
+    if (!line) continue;
     // The tick is the line's first child, shown when the station reports the item.
-    if (!line || line->childCount() == 0 || !line->GetChild(0)->activeSelf()) return false;
-    waits = true;
+    if (line->childCount() == 0 || !line->GetChild(0)->activeSelf()) return false;
+    any = true;
   }
-  if (!nextWhenIn.empty()) {
-    if (PlaceHoldsItem() == nextWhenGone) return false;
-    waits = true;
-  }
-  return waits;
+  return any;
+}
+
+bool TutorialInstruction::PlayerDidIt(const TrayManager* tray) const {
+  if (nextWhenTicked.empty() && nextWhenIn.empty()) return false;
+  if (!nextWhenTicked.empty() && !LinesTicked(tray)) return false;
+  return nextWhenIn.empty() || PlaceHoldsItem() != nextWhenGone;
 }
 
 }  // namespace coalside

@@ -16,12 +16,16 @@ class TutorialInstruction : public engine::Component {
   ENGINE_COMPONENT(TutorialInstruction)
  public:
   // The station the panel talks about; `point` is the arrow's tip from its position, or the
-  // world point itself when there is no station.
+  // world point itself when there is no station. When the customer's order has the line
+  // forLines[i], the station is forStations[i] instead (the bottle of the seasoning ordered).
   engine::Ref<engine::GameObject> station;
   engine::Vec2 point{0, 0};
+  std::vector<std::string> forLines;
+  std::vector<engine::Ref<engine::GameObject>> forStations;
 
-  // Moves on when this line of the customer's order shows its tick...
-  std::string nextWhenTicked;
+  // Moves on when the lines of the customer's order named here all show their tick (at least
+  // one of them being in the order)...
+  std::vector<std::string> nextWhenTicked;
   // ...and when one of these places holds a child named `nextWhenItem` (any child when empty)
   // tagged `nextWhenTag` (any tag when empty), or no longer holds one with `nextWhenGone`.
   std::vector<engine::Ref<engine::GameObject>> nextWhenIn;
@@ -29,12 +33,14 @@ class TutorialInstruction : public engine::Component {
   std::string nextWhenTag;
   bool nextWhenGone = false;
 
-  engine::Vec3 ArrowPoint() const;
+  // The order is the one on the customer's tray, if there is one yet.
+  engine::Vec3 ArrowPoint(const TrayManager* tray) const;
   // False for a panel that waits for the Next control only.
   bool PlayerDidIt(const TrayManager* tray) const;
 
  private:
   bool PlaceHoldsItem() const;
+  bool LinesTicked(const TrayManager* tray) const;
 };
 
 }  // namespace coalside

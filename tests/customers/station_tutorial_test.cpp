@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "customers/tray_manager.hpp"
 #include "customers/tutorial_instruction.hpp"
@@ -40,7 +41,7 @@ std::string Fixture(const std::string& type, int panels) {
     { "name": "TrayPoints", "children": [ { "name": "TrayPoint0", "position": [-3, -1] },
       { "name": "TrayPoint1", "position": [-1, -1] }, { "name": "TrayPoint2", "position": [1, -1] } ] },
     { "name": "Station", "position": [2, -2] },
-    { "name": "Place" },
+    { "name": "Place", "position": [3, 1] },
     { "name": "Tutorial", "components": [ { "type": ")" +
          type + R"(", "arrayOfInstructions": [)" + list + R"(],
         "FriesCanvas": "Tutorial/Overlay", "arrowObject": "Tutorial/Arrow",
@@ -257,38 +258,54 @@ TEST_F(StationTutorialTest, TheArrowStaysWithTheCustomerItShowed) {
 // A panel that asks the player to do something moves on as soon as it is done, as Next would;
 // one that asks nothing waits for Next, and an ended tutorial does not move.
 TEST_F(StationTutorialTest, APanelMovesOnWhenThePlayerDoesWhatItAsks) {
+  using Move = std::function<void(StationTutorialTest&, engine::GameObject & place, TrayManager&)>;
+  const Move nothing = [](auto&, auto&, auto&) {};
+  auto put = [](const char* name) -> Move {
+    return [name](auto& f, engine::GameObject& place, auto&) {
+      f.tw.world.CreateObject(name, &place);
+    };
+  };
+  auto tick = [](const char* name) -> Move {
+    return [name](auto&, auto&, TrayManager& tray) {
+      tray.currentCharacterPopUp->Find(name)->GetChild(0)->SetActive(true);
+    };
+  };
+  auto both = [](Move a, Move b) -> Move {
+    return [a, b](auto& f, engine::GameObject& place, TrayManager& tray) {
+      a(f, place, tray);
+      b(f, place, tray);
+    };
+  };
+  const Move cook = [](auto&, engine::GameObject& place, auto&) {
+    place.GetChild(0)->tag = "Cooked";
+  };
+  const Move takeLeg = [](auto& f, engine::GameObject& place, auto&) {
+    f.tw.world.Destroy(place.Find("Leg"));
+  };
   struct Case {
     const char* what;
-    std::string ticked, item, tag;
+    std::vector<std::string> ticked;
+    std::string item, tag;
     bool gone;
     bool placesWatched;
-    // Brings the scene to the state the panel waits for, in two moves: the first is made
-    // before the panel watches and must leave it waiting, after the second it moves on.
-    std::function<void(StationTutorialTest&, engine::GameObject&place, TrayManager&tray)> first,
-        second;
+    // The state the panel waits for, in two moves: the first is made before the panel
+    // watches and must leave it waiting, after the second it moves on.
+    Move first, second;
   };
-  auto line = [](TrayManager& tray, const char* name) {
-    return tray.currentCharacterPopUp->Find(name)->GetChild(0);
-  };
+  // clang-format off
   const Case cases[] = {
-      {"anything on the place", "", "", "", false, true, [](auto&, auto&, auto&) {},
-       [](auto& f, engine::GameObject& place, auto&) { f.tw.world.CreateObject("Leg", &place); }},
-      {"the named item", "", "Leg", "", false, true,
-       [](auto& f, engine::GameObject& place, auto&) { f.tw.world.CreateObject("Bun", &place); },
-       [](auto& f, engine::GameObject& place, auto&) { f.tw.world.CreateObject("Leg", &place); }},
-      {"the item cooked", "", "Leg", "Cooked", false, true,
-       [](auto& f, engine::GameObject& place, auto&) { f.tw.world.CreateObject("Leg", &place); },
-       [](auto&, engine::GameObject& place, auto&) { place.GetChild(0)->tag = "Cooked"; }},
-      {"the item taken away", "", "Leg", "", true, true,
-       [](auto& f, engine::GameObject& place, auto&) {
-         f.tw.world.CreateObject("Leg", &place);
-         f.tw.world.CreateObject("Bun", &place);
-       },
-       [](auto& f, engine::GameObject& place, auto&) { f.tw.world.Destroy(place.Find("Leg")); }},
-      {"a line ticked", "Ketchup", "", "", false, false,
-       [line](auto&, auto&, TrayManager& tray) { line(tray, "Bread")->SetActive(true); },
-       [line](auto&, auto&, TrayManager& tray) { line(tray, "Ketchup")->SetActive(true); }},
+      {"anything on the place", {}, "", "", false, true, nothing, put("Leg")},
+      {"the named item", {}, "Leg", "", false, true, put("Bun"), put("Leg")},
+      {"the item cooked", {}, "Leg", "Cooked", false, true, put("Leg"), cook},
+      {"the item taken away", {}, "Leg", "", true, true, both(put("Leg"), put("Bun")), takeLeg},
+      {"a line ticked", {"Ketchup"}, "", "", false, false, tick("Bread"), tick("Ketchup")},
+      // Of the lines named, those the order has.
+      {"the ordered ones of its lines ticked", {"Chili", "Ketchup", "Bread"}, "", "", false, false,
+       tick("Bread"), tick("Ketchup")},
+      {"an item placed and a line ticked", {"Bread"}, "Leg", "", false, true,
+       both(tick("Bread"), put("Bun")), put("Leg")},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StationTutorial& t = Load("JuiceTutorial", 4);
@@ -327,6 +344,35 @@ TEST_F(StationTutorialTest, APanelMovesOnWhenThePlayerDoesWhatItAsks) {
     EXPECT_EQ(t.currentCounter, 1);
     EXPECT_TRUE(tw.Errors().empty()) << tw.Errors().front();
   }
+}
+
+// A point step goes to the station of the line the customer's order has, and to the panel's
+// own station while there is no order.
+TEST_F(StationTutorialTest, APointStepGoesToTheStationOfTheLineOrdered) {
+  StationTutorial& t = Load("JuiceTutorial", 4);  // step 2 points
+  auto* panel = Panel(2).GetComponent<TutorialInstruction>();
+  panel->point = {0, 0.5f};
+  panel->forLines = {"Chili", "Pepper"};
+  panel->forStations = {&tw.Get("Seats/Seat0"), &tw.Get("Place")};
+  Sit("Seat1");
+  auto* tray = PutTray("TrayPoint1")->AddComponent<TrayManager>();
+  t.FollowNextInstruction();
+  t.FollowNextInstruction();
+  ExpectNear(Arrow().position(), {2, -1.5f, 0}, "no order yet: the panel's station");
+
+  StationTutorial& u = Load("JuiceTutorial", 4);
+  panel = Panel(2).GetComponent<TutorialInstruction>();
+  panel->forLines = {"Chili", "Pepper"};
+  panel->forStations = {&tw.Get("Seats/Seat0"), &tw.Get("Place")};
+  Sit("Seat1");
+  tray = PutTray("TrayPoint1")->AddComponent<TrayManager>();
+  engine::GameObject* entry = tw.world.CreateObject("Order7", &tw.Get("Seats/Seat1/Customer"));
+  tw.world.CreateObject("Fries", entry);
+  tw.world.CreateObject("Pepper", entry);
+  tray->currentCharacterPopUp = entry;
+  u.FollowNextInstruction();
+  u.FollowNextInstruction();
+  ExpectNear(Arrow().position(), {3.2f, 1, 0}, "the pepper's station");
 }
 
 // Content slips cost one error line each, never a crash: a step beyond the panels, a point
