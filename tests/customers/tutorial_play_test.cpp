@@ -200,6 +200,18 @@ TEST_F(TutorialPlayTest, PatienceAndTimerWaitForTheTutorial) {
   }
 }
 
+// The level ending while a tutorial is up takes the tutorial away with it.
+TEST_F(TutorialPlayTest, TheLevelEndingHidesTheTutorial) {
+  StationTutorial& t = Start(6, "JuiceTutorial");
+  t.FollowNextInstruction();
+  ASSERT_TRUE(MainScript::isTutorial);
+  GamePlay::instance->SetGameStates(GameState::End);
+  tw.Step();
+  EXPECT_FALSE(tw.Get(path).activeSelf());
+  EXPECT_FALSE(MainScript::isTutorial);
+  EXPECT_EQ(t.currentCounter, 2);
+}
+
 // A level with apple juice alone and pepper fries alone starts both tutorials: each shows its
 // own panels and arrow over its own section, and each moves on by its own Next.
 TEST_F(TutorialPlayTest, JuiceAndFriesTutorialsRunTogether) {
