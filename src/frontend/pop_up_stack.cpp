@@ -45,7 +45,8 @@ bool PopUpStack::BackReachesScreen() {
     if (newest.close) newest.close();
   }
   if (!open_.empty()) return false;
-  return !(Input::BackHeld() && takenPress_ == press);
+  // The press that closed a pop-up is spent: this frame, and for as long as it is held.
+  return !(takenPress_ == press && (Input::BackDown() || Input::BackHeld()));
 }
 
 void PopUpStack::Reset() {
