@@ -14,7 +14,9 @@ ENGINE_REGISTER(BackButtonScript) {
 void BackButtonScript::Update() {
   // An open pop-up takes the press first.
   const bool free = PopUpStack::BackReachesScreen();
-  if (engine::Input::BackDown() && free) engine::SceneManager::LoadScene(goToSceneName);
+  if (!engine::Input::BackDown() || !free) return;
+  PopUpStack::SpendBack();
+  engine::SceneManager::LoadScene(goToSceneName);
 }
 
 }  // namespace coalside

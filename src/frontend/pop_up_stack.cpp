@@ -49,6 +49,8 @@ bool PopUpStack::BackReachesScreen() {
   return !(takenPress_ == press && (Input::BackDown() || Input::BackHeld()));
 }
 
+void PopUpStack::SpendBack() { takenPress_ = Input::BackPresses(); }
+
 void PopUpStack::Reset() {
   open_.clear();
   takenPress_ = 0;

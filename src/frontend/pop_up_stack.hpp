@@ -23,6 +23,9 @@ class PopUpStack {
   // Closes the newest pop-up on a Back press. True when the screen may act on the Back key:
   // nothing is open and the key's current press has not closed a pop-up.
   static bool BackReachesScreen();
+  // A screen that acted on the press spends it, so that the next screen (or pop-up) does not
+  // take the same held key as its own.
+  static void SpendBack();
 
   // A new launch: nothing open (tests).
   static void Reset();

@@ -25,6 +25,7 @@ void PauseMenu::Start() {
 void PauseMenu::Update() {
   const bool free = PopUpStack::BackReachesScreen();
   if (!engine::Input::BackDown() || !free) return;
+  PopUpStack::SpendBack();
   GamePlay* play = GamePlay::instance.get();
   if (play && play->GameStates() == GameState::End)
     Home();
@@ -33,7 +34,9 @@ void PauseMenu::Update() {
 }
 
 void PauseMenu::Pause() {
-  if (!page || isPaused()) return;
+  // The winning and losing pages have their own way out.
+  GamePlay* play = GamePlay::instance.get();
+  if (!page || isPaused() || (play && play->GameStates() == GameState::End)) return;
   page->SetActive(true);
   engine::Time::SetTimeScale(0);
   PopUpStack::Opened(this, page.get(), [this] { Resume(); });

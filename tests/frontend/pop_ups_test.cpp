@@ -80,6 +80,21 @@ TEST_F(PopUpsTest, TheExitPopUpOpensOnceWhileBackIsHeld) {
   EXPECT_FALSE(engine::Application::quitRequested());
 }
 
+// Back on the level selection leads to the menu; the same press, still held there, is spent
+// and does not open the exit pop-up. The next press does.
+TEST_F(PopUpsTest, TheBackPressThatLeftTheSelectionIsSpent) {
+  tw.LoadScene("2.SelectionScene");
+  BackDown();
+  tw.StepSeconds(1);
+  ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "1.MainScene");
+  EXPECT_FALSE(Shown("Canvas/ExitPopUp"));
+  BackUp();
+  tw.Step();
+  BackDown();
+  tw.Step();
+  EXPECT_TRUE(Shown("Canvas/ExitPopUp"));
+}
+
 // Yes saves and ends the run after this frame.
 TEST_F(PopUpsTest, YesQuits) {
   tw.LoadScene("1.MainScene");
