@@ -7,6 +7,8 @@
 #include "ads/advert_state.hpp"
 #include "level/progress/saved_progress.hpp"
 #include "platform/ads/ad_network_b.hpp"
+#include "platform/core/scene_manager.hpp"
+#include "platform/input/input.hpp"
 #include "platform/net/http.hpp"
 #include "support/test_world.hpp"
 
@@ -144,6 +146,46 @@ TEST_F(RewardedVideo2Test, WatchingATestVideo) {
     EXPECT_FALSE(Shown(kNoVideo));
     tw.Step(2);
     EXPECT_TRUE(Video().adAvailable);
+  }
+}
+
+// A video watched while its button's screen goes away (Back under the video) still pays.
+TEST_F(RewardedVideo2Test, AFinishedVideoPaysAfterItsScreenHasGone) {
+  Load(10);
+  tw.Tap(kButton);
+  tw.Step();
+  ASSERT_EQ(ads::TestAdNetwork::view().screen, ads::TestAdNetwork::Screen::Rewarded);
+  tw.LoadScene("1.MainScene");
+  tw.StepSeconds(0.6);
+  ads::TestAdNetwork::CloseScreen();
+  tw.Step(2);
+  EXPECT_EQ(Coins(), 160);
+  EXPECT_EQ(SavedProgress::Get("VideoReward", 0), 1);
+  EXPECT_EQ(Count(kFinishedLine), 1);
+  EXPECT_TRUE(tw.Errors().empty()) << tw.Errors().front();
+}
+
+// Back under a video is the video's: during the countdown it skips (no coins), after it it
+// closes (150 coins); the screen behind stays where it is.
+TEST_F(RewardedVideo2Test, BackSkipsOrClosesTheVideo) {
+  for (bool waited : {false, true}) {
+    SCOPED_TRACE(waited ? "after the countdown" : "during the countdown");
+    FreshLaunch();
+    auto s = ads::TestAdNetwork::settings();
+    s.rewardedSeconds = 0.5;
+    ads::TestAdNetwork::Configure(s);
+    Load(10);
+    tw.Tap(kButton);
+    tw.Step();
+    ASSERT_EQ(ads::TestAdNetwork::view().screen, ads::TestAdNetwork::Screen::Rewarded);
+    if (waited) tw.StepSeconds(0.6);
+    engine::Input::Queue({engine::Input::EventType::BackDown, {}});
+    tw.StepSeconds(0.5);
+    engine::Input::Queue({engine::Input::EventType::BackUp, {}});
+    tw.Step();
+    EXPECT_EQ(ads::TestAdNetwork::view().screen, ads::TestAdNetwork::Screen::None);
+    EXPECT_EQ(Coins(), waited ? 160 : 10);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "2.SelectionScene");
   }
 }
 

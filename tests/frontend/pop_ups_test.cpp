@@ -155,18 +155,21 @@ TEST_F(PopUpsTest, ThePrivacyTextOpensAndCloses) {
   }
 }
 
-// A counting scene with the default period, started again and again in one run.
+// A counting scene with the default period: the pop-up, its dimming and the behaviour.
+constexpr const char* kRateScene = R"({ "objects": [
+  { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+    { "name": "Dim", "components": [ { "type": "UIRect", "size": [960, 640] },
+                                     { "type": "Image", "color": [0, 0, 0, 0], "raycastTarget": false } ] },
+    { "name": "RateUsPopUp", "prefab": "ui/rate_us_pop_up" } ] },
+  { "name": "RateUs", "components": [ { "type": "RateUsScript", "blackTexture": "Canvas/Dim",
+    "rateUsPopUp": "Canvas/RateUsPopUp", "isCounterBased": true } ] } ] })";
+
+// Started again and again in one run.
 class RateUsTest : public PopUpsTest {
  protected:
   // Starts the scene once; true when the pop-up came up (and then "later" closes it).
   bool Start() {
-    tw.LoadJson(R"({ "objects": [
-      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
-        { "name": "Dim", "components": [ { "type": "UIRect", "size": [960, 640] },
-                                         { "type": "Image", "color": [0, 0, 0, 0], "raycastTarget": false } ] },
-        { "name": "RateUsPopUp", "prefab": "ui/rate_us_pop_up" } ] },
-      { "name": "RateUs", "components": [ { "type": "RateUsScript", "blackTexture": "Canvas/Dim",
-        "rateUsPopUp": "Canvas/RateUsPopUp", "isCounterBased": true } ] } ] })");
+    tw.LoadJson(kRateScene);
     tw.StepSeconds(0.6);
     if (!Shown("Canvas/RateUsPopUp")) return false;
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
@@ -213,12 +216,7 @@ TEST_F(RateUsTest, RatingOpensTheStorePageAndStopsAsking) {
   testing_ads::OpenedLinks().clear();
   engine::Application::SetOpener(&testing_ads::RecordLink);
   for (int i = 0; i < 4; ++i) Start();
-  tw.LoadJson(R"({ "objects": [
-    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
-      { "name": "Dim", "components": [ { "type": "UIRect", "size": [960, 640] }, { "type": "Image", "color": [0, 0, 0, 0] } ] },
-      { "name": "RateUsPopUp", "prefab": "ui/rate_us_pop_up" } ] },
-    { "name": "RateUs", "components": [ { "type": "RateUsScript", "blackTexture": "Canvas/Dim",
-      "rateUsPopUp": "Canvas/RateUsPopUp", "isCounterBased": true } ] } ] })");
+  tw.LoadJson(kRateScene);
   tw.StepSeconds(0.6);
   ASSERT_TRUE(Shown("Canvas/RateUsPopUp"));
   tw.Tap("Canvas/RateUsPopUp/RateButton");

@@ -27,6 +27,9 @@ class Input {
   // How many times the Back key has gone down since the reset: tells one press from the next
   // while it is held.
   static uint64_t BackPresses() { return backPresses_; }
+  // Something above the game (an advert on screen) used this press: for the rest of the frame,
+  // and until the key goes down again, it reads as neither pressed nor held.
+  static void ConsumeBack() { backDown_ = backHeld_ = false; }
 
   enum class EventType { Down, Move, Up, BackDown, BackUp };
   struct Event {
