@@ -87,7 +87,9 @@ TEST_F(RewardedVideo2Test, TheResultTable) {
     EXPECT_EQ(SavedProgress::Get("VideoReward", 0), c.paid > 0 ? 1 : 0);
     EXPECT_EQ(Shown(kPaid), c.paid > 0);
     EXPECT_FALSE(Shown(kNoVideo));
-    if (c.line) EXPECT_EQ(Count(c.line), static_cast<int>(c.results.size()));
+    if (c.line) {
+      EXPECT_EQ(Count(c.line), static_cast<int>(c.results.size()));
+    }
     tw.StepSeconds(RewardedVideo2::kSuccessSeconds + 0.05);
     EXPECT_FALSE(Shown(kPaid));
   }
