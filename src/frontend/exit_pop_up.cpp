@@ -34,6 +34,8 @@ void ExitPopUp::Update() {
   if (ExitPopBg->activeSelf()) return;
   if (privacyPolicyObject && privacyPolicyObject->activeSelf()) return;
   engine::Log::Info("Exit Button Pressed");
+  // The press that opened it must not close it again this frame.
+  PopUpStack::SpendBack();
   SetShown(true);
   PopUpStack::Opened(this, ExitPopBg.get(), [this] { NoButton(); });
 }

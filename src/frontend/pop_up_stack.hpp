@@ -10,8 +10,8 @@ namespace coalside {
 // The pop-ups and pages open on screen, newest last, and who gets the Back key. A Back press
 // closes the newest one; the screen's own Back action (a scene change, the exit pop-up, the
 // pause page) runs only when none is open and the press did not close one. Every screen's
-// Back handler asks BackReachesScreen() each frame, so the press is routed whatever order the
-// handlers run in.
+// Back handler, and every pop-up's owner, asks BackReachesScreen() each frame, so the press is
+// routed whatever order the handlers run in.
 class PopUpStack {
  public:
   // `close` runs when Back reaches this pop-up; it is held by the owner's handle.

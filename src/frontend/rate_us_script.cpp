@@ -24,6 +24,8 @@ ENGINE_REGISTER(RateUsScript) {
 
 void RateUsScript::Awake() { instance = this; }
 
+void RateUsScript::Update() { PopUpStack::BackReachesScreen(); }
+
 void RateUsScript::Start() {
   if (!isCounterBased) return;
   if (iterationCounter == 1) ShowRateUsPopUp();

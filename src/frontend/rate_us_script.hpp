@@ -23,6 +23,8 @@ class RateUsScript : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
+  // Lets Back close the pop-up on a screen with no Back action of its own.
+  void Update() override;
   void ShowRateUsPopUp();
   void rateUsButton();
   void WillRateUsLaterButton();

@@ -58,6 +58,8 @@ void SetShown(const std::vector<Ref<GameObject>>& objects, bool on) {
 
 }  // namespace
 
+void InAppScript::Update() { PopUpStack::BackReachesScreen(); }
+
 void InAppScript::Start() {
   CheckWhatToActive();
   TurnOnThisPage(0);

@@ -33,6 +33,8 @@ class InAppScript : public engine::Behaviour {
   engine::Ref<engine::GameObject> notEnoughCoinsNotice;
 
   void Start() override;
+  // Lets Back close the pop-up on a screen with no Back action of its own.
+  void Update() override;
   void OpenPanel();
   void ClosePanel();
   void TurnOnThisPage(int x);

@@ -13,6 +13,7 @@
 #include "platform/net/http.hpp"
 #include "platform/sys/application.hpp"
 #include "platform/time/time.hpp"
+#include "platform/ui/image.hpp"
 #include "support/test_world.hpp"
 
 namespace coalside {
@@ -224,6 +225,25 @@ TEST_F(RateUsTest, RatingOpensTheStorePageAndStopsAsking) {
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_EQ(testing_ads::OpenedLinks().size(), 1u);
   EXPECT_TRUE(Offers(8).empty());
+}
+
+// Back is "later": the pop-up goes, time runs again, and the screen behind stays.
+TEST_F(RateUsTest, BackMeansLater) {
+  Network(true);
+  for (int i = 0; i < 4; ++i) Start();
+  tw.LoadJson(kRateScene);
+  tw.StepSeconds(0.6);
+  ASSERT_TRUE(Shown("Canvas/RateUsPopUp"));
+  EXPECT_TRUE(tw.Get("Canvas/Dim").GetComponent<engine::Image>()->raycastTarget);
+  BackDown();
+  tw.Step();
+  BackUp();
+  tw.StepSeconds(0.6);
+  EXPECT_FALSE(Shown("Canvas/RateUsPopUp"));
+  EXPECT_FALSE(tw.Get("Canvas/Dim").GetComponent<engine::Image>()->raycastTarget);
+  EXPECT_EQ(tw.Get("Canvas/Dim").GetComponent<engine::Image>()->color.a, 0.0f);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(SavedProgress::Get(keys::kIsWeRated), 0);
 }
 
 // The menu and the level selection both count, from one shared count.
