@@ -1,5 +1,6 @@
 #include "frontend/back_button_script.hpp"
 
+#include "frontend/pop_up_stack.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/input/input.hpp"
@@ -11,7 +12,11 @@ ENGINE_REGISTER(BackButtonScript) {
 }
 
 void BackButtonScript::Update() {
-  if (engine::Input::BackDown()) engine::SceneManager::LoadScene(goToSceneName);
+  // An open pop-up takes the press first.
+  const bool free = PopUpStack::BackReachesScreen();
+  if (!engine::Input::BackDown() || !free) return;
+  PopUpStack::SpendBack();
+  engine::SceneManager::LoadScene(goToSceneName);
 }
 
 }  // namespace coalside

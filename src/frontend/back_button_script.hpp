@@ -5,7 +5,8 @@
 
 namespace coalside {
 
-// The Back key goes straight to the named scene: no fade, no loading scene, no advert.
+// The Back key goes straight to the named scene: no fade, no loading scene, no advert. With a
+// pop-up open, Back closes it instead.
 class BackButtonScript : public engine::Behaviour {
   ENGINE_COMPONENT(BackButtonScript)
  public:

@@ -36,9 +36,12 @@ void LevelSelectionButton::Start() {
                   SavedProgress::IsSet(keys::kUnlockAllLevels);
   auto* button = GetComponent<engine::Button>();
   if (button) button->onClick.AddListener(this, [this] { GoToGamePlayScene(); });
-  if (!unlocked) return;
+  if (unlocked) ShowUnlocked();
+}
+
+void LevelSelectionButton::ShowUnlocked() {
   if (unlockedComponent) unlockedComponent->SetActive(true);
-  if (button) button->interactable = true;
+  if (auto* button = GetComponent<engine::Button>()) button->interactable = true;
   if (auto* animator = GetComponent<engine::Animator>()) animator->SetEnabled(true);
 }
 

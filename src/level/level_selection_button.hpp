@@ -24,6 +24,8 @@ class LevelSelectionButton : public engine::Behaviour {
   int32_t LevelToLoad = 2;
 
   void Start() override;
+  // The unlocked look, the press and the idle animation (also when every level is bought open).
+  void ShowUnlocked();
   void GoToGamePlayScene();
   // The record part of the press: copies this level's settings into the level settings.
   void WriteLevelSettings();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/fx/particle_system.hpp"
+#include "level/level_fixture.hpp"
 #include "support/test_world.hpp"
 
 namespace coalside {
@@ -105,6 +106,34 @@ TEST_F(CoinParticlesMoverTest, ThreeParticlesAreAllSteeredEveryFrame) {
       EXPECT_NEAR(std::hypot(v.x, v.y), age * to.Length() * 10, 1e-2);
     }
   }
+}
+
+}  // namespace
+}  // namespace coalside
+
+namespace coalside {
+namespace {
+
+// At a win in the real level the coin rain flies to the status bar's coin counter: every coin
+// that has been out for a second is there.
+class CoinFlightTest : public LevelTest {};
+
+TEST_F(CoinFlightTest, TheWinningCoinsGatherAtTheCoinCounter) {
+  SetLevel(1, 0, 90);
+  Load();
+  Play();
+  End();
+  tw().StepSeconds(1.0);
+  const Vec3 target = tw().Get("CoinsTarget").position();
+  std::vector<Particle> coins;
+  tw().Get("Effects/CoinRain").GetComponent<engine::ParticleSystem>()->GetParticles(coins);
+  int settled = 0;
+  for (const Particle& p : coins) {
+    if (p.startLifetime - p.remainingLifetime < 1.0f) continue;
+    ++settled;
+    EXPECT_LT(Vec3::Distance(p.position, target), 0.25f);
+  }
+  EXPECT_GT(settled, 5);
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <cstdio>
 
 #include "app/input_script.hpp"
+#include "frontend/pop_up_stack.hpp"
+#include "frontend/rate_us_script.hpp"
 #include "platform/ads/test_ad_network.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/core/scene_manager.hpp"
 #include "platform/data/scene_loader.hpp"
 #include "platform/input/input.hpp"
+#include "platform/net/http.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/store/store.hpp"
 #include "platform/sys/application.hpp"
@@ -34,6 +37,10 @@ TestWorld::TestWorld() {
   engine::ads::TestAdNetwork::Reset();
   engine::Random::Seed(1);
   engine::Application::ResetQuit();
+  // A launch of its own: no pop-up open, the rate-us count from 0, the real network answer.
+  coalside::PopUpStack::Reset();
+  coalside::RateUsScript::ResetCounter();
+  engine::Http::OverrideReachability(std::nullopt);
   engine::SceneManager::SetWaitForBackgroundLoads(true);
   if (auto* r = Recorder()) r->played.clear();
   sink_ = engine::Log::AddSink([this](engine::LogLevel level, const std::string& m) {

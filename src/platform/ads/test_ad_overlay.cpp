@@ -6,6 +6,7 @@
 
 #include "platform/ads/test_ad_network.hpp"
 #include "platform/data/assets.hpp"
+#include "platform/input/input.hpp"
 #include "platform/time/time.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
@@ -85,6 +86,16 @@ void SetShown(GameObject* o, bool on) {
 void TestAdOverlay::OnPhase(Phase phase, World& world) {
   if (phase != Phase::BeginFrame || &world != &World::Current()) return;
   TestAdNetwork::Tick(Time::unscaledDeltaTime());
+  // Back belongs to a full-screen advert while it is up, as on a phone: it skips a video
+  // still counting down and closes anything else. The game never sees that press.
+  if (Input::BackDown() && TestAdNetwork::view().screen != TestAdNetwork::Screen::None) {
+    const TestAdNetwork::View v = TestAdNetwork::view();
+    if (v.screen == TestAdNetwork::Screen::Rewarded && v.countdown > 0)
+      TestAdNetwork::SkipScreen();
+    else
+      TestAdNetwork::CloseScreen();
+    Input::ConsumeBack();
+  }
   Sync(world);
 }
 

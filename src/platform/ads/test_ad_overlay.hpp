@@ -13,6 +13,7 @@ namespace engine::ads {
 //                 "Close" button once the countdown has ended.
 // The full-screen images catch the pointer, so nothing under them gets a press. Built the
 // first time an advert shows. Each frame, before the frame's handlers, it ticks the network.
+// The Back key skips or closes a full-screen advert, and the game does not see that press.
 class TestAdOverlay : public WorldService {
  public:
   static constexpr int kOrder = -50;  // after input, before everything else of the frame

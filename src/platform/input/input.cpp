@@ -29,6 +29,7 @@ void Input::Queue(Event e) { Pending().push_back(e); }
 void Input::Reset() {
   Pending().clear();
   down_ = up_ = held_ = backDown_ = backHeld_ = false;
+  backPresses_ = 0;
   position_ = {};
 }
 
@@ -53,6 +54,7 @@ void Input::BeginFrame() {
       position_ = e.position;
     } else if (e.type == EventType::BackDown) {
       backDown_ = backHeld_ = true;
+      ++backPresses_;
     } else if (e.type == EventType::BackUp) {
       backHeld_ = false;
     }

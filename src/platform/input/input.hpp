@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.hpp"
@@ -23,6 +24,12 @@ class Input {
   static Vec2 PointerPosition() { return position_; }  // screen space
   static bool BackDown() { return backDown_; }         // pressed this frame
   static bool BackHeld() { return backHeld_; }
+  // How many times the Back key has gone down since the reset: tells one press from the next
+  // while it is held.
+  static uint64_t BackPresses() { return backPresses_; }
+  // Something above the game (an advert on screen) used this press: for the rest of the frame,
+  // and until the key goes down again, it reads as neither pressed nor held.
+  static void ConsumeBack() { backDown_ = backHeld_ = false; }
 
   enum class EventType { Down, Move, Up, BackDown, BackUp };
   struct Event {
@@ -37,6 +44,7 @@ class Input {
  private:
   static inline bool down_ = false, up_ = false, held_ = false;
   static inline bool backDown_ = false, backHeld_ = false;
+  static inline uint64_t backPresses_ = 0;
   static inline Vec2 position_{};
 };
 

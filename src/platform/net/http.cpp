@@ -317,7 +317,19 @@ void Http::Shutdown() {
   s.results.clear();
 }
 
+namespace {
+std::optional<NetworkReachability>& ReachabilityOverride() {
+  static std::optional<NetworkReachability> answer;
+  return answer;
+}
+}  // namespace
+
+void Http::OverrideReachability(std::optional<NetworkReachability> answer) {
+  ReachabilityOverride() = answer;
+}
+
 NetworkReachability Http::Reachability() {
+  if (ReachabilityOverride()) return *ReachabilityOverride();
   return NetworkInterfaces::AnyRoutable(NetworkInterfaces::List())
              ? NetworkReachability::ReachableViaLocalAreaNetwork
              : NetworkReachability::NotReachable;

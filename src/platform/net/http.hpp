@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -36,6 +37,8 @@ class Http {
   // starts a fresh worker.
   static void Shutdown();
   static NetworkReachability Reachability();
+  // Tests decide what Reachability answers; nullopt goes back to the interface list.
+  static void OverrideReachability(std::optional<NetworkReachability> answer);
 
   struct Limits {
     long connectTimeoutMs = 5000;

@@ -378,6 +378,8 @@ void Store::Close() {
   writeFailing_ = false;
 }
 
+bool Store::Save() { return !db_ || Flush(); }
+
 int32_t Store::GetInt(std::string_view key, int32_t defaultValue) const {
   auto it = values_.find(key);
   return it == values_.end() ? defaultValue : it->second;

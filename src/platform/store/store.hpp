@@ -37,6 +37,9 @@ class Store {
   bool Open(const std::string& dir);
   // Tries once more to save what is still waiting; afterwards the store is empty and in memory.
   void Close();
+  // Tries now to save what an earlier failed write left waiting, and stays open: what a clean
+  // quit does first. False when a write to the file still fails.
+  bool Save();
   // A file was read at Open (writable or not).
   bool IsOpen() const { return !path_.empty(); }
   // Writes go to the file (false when in memory or when the file is read-only).
