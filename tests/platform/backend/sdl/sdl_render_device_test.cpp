@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/backend/sdl/sdl_text_cache.hpp"
@@ -192,6 +193,39 @@ TEST_F(SdlRenderDeviceTest, TexturesFromOtherDevicesDecodeOnFirstDrawAndOutliveT
   // The texture is still held by the game when its device goes away.
   device.reset();
   texture.reset();
+}
+
+// A download is decoded on another thread, within its cap, and only uploaded by the device.
+TEST_F(SdlRenderDeviceTest, DownloadedPicturesDecodeOffTheDeviceThreadWithinTheirCap) {
+  PictureDecoder decode = device->MakePictureDecoder();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"picture", QuartersPng(8, 4), true},
+      {"too wide", QuartersPng(2049, 1), false},
+      {"not a picture", "GIF89a but not really", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedPicture picture;
+    std::string refused;
+    std::thread([&] { refused = decode(c.bytes, 2048, picture); }).join();
+    EXPECT_EQ(refused.empty(), c.ok) << refused;
+    EXPECT_EQ(picture.pixels != nullptr, c.ok);
+    if (!c.ok) continue;
+    auto texture = std::make_shared<Texture>();
+    ASSERT_TRUE(device->AdoptPicture(*texture, picture));
+    EXPECT_EQ(texture->width, 8);
+    EXPECT_NE(texture->native, nullptr);
+    DrawList list;
+    list.commands.push_back(Rectangle(0, 0, 200, 100, Color::White(), texture));
+    DrawAndRead(list);
+    ExpectColour(At(20, 20), {255, 0, 0, 255}, "top left");
+    ExpectColour(At(180, 80), {255, 255, 0, 255}, "bottom right");
+  }
 }
 
 TEST_F(SdlRenderDeviceTest, TextIsAlignedInItsBoxWithAnOutlineUnderTheFill) {
