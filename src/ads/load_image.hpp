@@ -28,7 +28,7 @@ class LoadImage : public engine::Behaviour {
   std::string base_;
   std::string WebUrl;
   std::shared_ptr<engine::Texture> tex;
-  int Link = 0;               // the picture's download
+  int Link = 0;                // the picture's download
   std::vector<int> requests_;  // cancelled if this object goes before they answer
 };
 

@@ -2,6 +2,7 @@
 
 #include "ads/game_manager.hpp"
 #include "platform/data/reflect.hpp"
+#include "platform/input/input.hpp"
 #include "platform/sys/application.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/time/time.hpp"
@@ -31,7 +32,8 @@ std::string ShowImage::WhyNotShown(const GameManager& promotion, const std::stri
   if (!promotion.texture) return "no picture has arrived";
   const std::string& link = *promotion.link;
   // The store page in any of its spellings: the game never promotes itself.
-  const std::string plain = ownPage.rfind("https://", 0) == 0 ? "http://" + ownPage.substr(8) : ownPage;
+  const std::string plain =
+      ownPage.rfind("https://", 0) == 0 ? "http://" + ownPage.substr(8) : ownPage;
   if (link == ownPage || link == plain ||
       link == "market://details?id=" + engine::Application::identifier())
     return "the link is this game's own page";
@@ -41,8 +43,8 @@ std::string ShowImage::WhyNotShown(const GameManager& promotion, const std::stri
 }
 
 void ShowImage::showimage() {
-  mygamelink = std::string(kStoreWebAddress) + "/store/apps/details?id=" +
-               engine::Application::identifier();
+  mygamelink =
+      std::string(kStoreWebAddress) + "/store/apps/details?id=" + engine::Application::identifier();
   engine::Log::Info("inside the function" + mygamelink);
   const GameManager& promotion = GameManager::Instance();
   if (std::string why = WhyNotShown(promotion, mygamelink); !why.empty()) {
@@ -83,7 +85,13 @@ bool ShowImage::Close() {
   return true;
 }
 
-void ShowImage::crossbutton() { Close(); }
+void ShowImage::Update() {
+  if (open_ && engine::Input::BackDown()) crossbutton();
+}
+
+void ShowImage::crossbutton() {
+  Close();
+}
 
 void ShowImage::adLinkbutton() {
   if (Close()) engine::Application::OpenURL(*GameManager::Instance().link);

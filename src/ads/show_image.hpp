@@ -21,8 +21,9 @@ class ShowImage : public engine::Behaviour {
   std::string mygamelink;
   engine::Ref<engine::Image> blackTexture;
 
+  void Update() override;
   void showimage();
-  // Close, and close and open the promoted link.
+  // Close (as Back does), and close and open the promoted link.
   void crossbutton();
   void adLinkbutton();
 

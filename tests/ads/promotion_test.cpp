@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "ads/promotion_server.hpp"
 #include "ads/show_image.hpp"
 #include "level/level_fixture.hpp"
+#include "platform/input/input.hpp"
 #include "platform/net/http.hpp"
 #include "platform/ui/image.hpp"
 #include "support/promo_test_server.hpp"
@@ -23,7 +25,8 @@ using testing_support::PromoTestServer;
 using Behaviour = PromoTestServer::Behaviour;
 
 constexpr const char* kOtherGame = "https://example.org/other-game";
-constexpr const char* kOwnPage = "https://play.google.com/store/apps/details?id=com.coalside.counter";
+constexpr const char* kOwnPage =
+    "https://play.google.com/store/apps/details?id=com.coalside.counter";
 constexpr float kClosedX = -11112.95f;
 
 class PromotionTest : public LevelTest {
@@ -148,18 +151,29 @@ TEST_F(PromotionTest, ShownOnlyForTheExactSwitchAnOpenableLinkAndAPicture) {
   }
 }
 
-// Both buttons close the pop-up and give the game its time back; the link button then opens
-// the link, which a headless run only logs. Closed while still sliding in, it stays closed.
-TEST_F(PromotionTest, ButtonsCloseItAndTheLinkIsOpened) {
+// Both buttons and the Back key close the pop-up and give the game its time back; the link
+// button then opens the link, which a headless run only logs. Closed while still sliding in,
+// it stays closed.
+TEST_F(PromotionTest, ButtonsAndBackCloseItAndTheLinkIsOpened) {
   struct Case {
     const char* name;
-    const char* button;  // tapped once the pop-up stands; nullptr: closed while sliding in
+    double at;  // seconds after the level's end
+    std::function<void()> press;
     bool opensLink;
   };
+  auto tap = [this](const char* path) {
+    return [this, path] { tw().Tap(path); };
+  };
   const Case cases[] = {
-      {"close", "Canvas/PromoPopUp/Panel/CloseButton", false},
-      {"link", "Canvas/PromoPopUp/Panel/LinkButton", true},
-      {"close while sliding in", nullptr, false},
+      {"close", 1.0, tap("Canvas/PromoPopUp/Panel/CloseButton"), false},
+      {"link", 1.0, tap("Canvas/PromoPopUp/Panel/LinkButton"), true},
+      {"back key", 1.0,
+       [] {
+         engine::Input::Queue({engine::Input::EventType::BackDown, {}});
+         engine::Input::Queue({engine::Input::EventType::BackUp, {}});
+       },
+       false},
+      {"close while sliding in", 0.5, [this] { PopUp().crossbutton(); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,15 +185,10 @@ TEST_F(PromotionTest, ButtonsCloseItAndTheLinkIsOpened) {
     g.texture = Picture();
     StartLevel(2);
     GamePlay::instance->SetGameStates(GameState::End);
-    if (c.button) {
-      tw().StepSeconds(1);
-      ASSERT_FLOAT_EQ(engine::Time::timeScale(), 0);
-      tw().Tap(c.button);
-    } else {
-      tw().StepSeconds(0.5);
-      PopUp().crossbutton();
-    }
-    tw().Step();
+    tw().StepSeconds(c.at);
+    ASSERT_EQ(engine::Time::timeScale(), c.at >= 0.9 ? 0.0f : 1.0f);
+    c.press();
+    tw().Step(2);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
     tw().StepSeconds(1.5);
     ExpectClosed();

@@ -82,6 +82,8 @@ PromoTestServer::~PromoTestServer() {
   if (thread_.joinable()) thread_.join();
 }
 
-std::string PromoTestServer::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string PromoTestServer::url() const {
+  return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 }  // namespace testing_support

@@ -52,7 +52,8 @@ bool PngChunksAreWhole(const std::string& b) {
 }  // namespace
 
 PictureHeader::Format PictureHeader::Read(const std::string& b, int& width, int& height) {
-  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && b.compare(12, 4, "IHDR") == 0) {
+  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
+      b.compare(12, 4, "IHDR") == 0) {
     width = static_cast<int>(Be32(b, 16));
     height = static_cast<int>(Be32(b, 20));
     return width > 0 && height > 0 && PngChunksAreWhole(b) ? Format::Png : Format::None;
@@ -69,8 +70,8 @@ PictureHeader::Format PictureHeader::Read(const std::string& b, int& width, int&
       if (uint8_t(b[i]) != 0xFF) return Format::None;
       uint8_t marker = uint8_t(b[i + 1]);
       uint16_t length = Be16(b, i + 2);
-      bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                 marker != 0xCC;
+      bool sof =
+          marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
       if (sof) {
         height = Be16(b, i + 5);
         width = Be16(b, i + 7);

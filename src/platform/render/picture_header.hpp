@@ -13,8 +13,7 @@ class PictureHeader {
   static Format Read(const std::string& bytes, int& width, int& height);
   // Why downloaded bytes must not be decoded, or empty when they may: only PNG and JPEG, and
   // neither side larger than maxSide. Fills the declared size either way.
-  static std::string CheckDownload(const std::string& bytes, int maxSide, int& width,
-                                   int& height);
+  static std::string CheckDownload(const std::string& bytes, int maxSide, int& width, int& height);
 };
 
 }  // namespace engine
