@@ -2,6 +2,10 @@
 // promoted game; whatever a server does, the game never waits for it and goes on.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <functional>
@@ -161,9 +165,7 @@ TEST_F(PromotionTest, ButtonsAndBackCloseItAndTheLinkIsOpened) {
     std::function<void()> press;
     bool opensLink;
   };
-  auto tap = [this](const char* path) {
-    return [this, path] { tw().Tap(path); };
-  };
+  auto tap = [this](const char* path) { return [this, path] { tw().Tap(path); }; };
   const Case cases[] = {
       {"close", 1.0, tap("Canvas/PromoPopUp/Panel/CloseButton"), false},
       {"link", 1.0, tap("Canvas/PromoPopUp/Panel/LinkButton"), true},
@@ -306,6 +308,41 @@ TEST_F(PromotionServerTest, CommandLineAddressIsFetchedHeadless) {
   EXPECT_NE(run.output.find("\tI\ttrue\n"), std::string::npos) << run.output;
   auto bad = testing_support::RunGame({"--headless", "--frames", "1", "--promo-server", "ftp://x"});
   EXPECT_EQ(bad.status, 2) << bad.output;
+}
+
+// The development server answers the game from its sample folder.
+TEST_F(PromotionServerTest, DevelopmentServerServesItsSampleFolder) {
+  const std::string script =
+      std::string(COALSIDE_ASSET_DIR) + "/../tools/promo_server/promo_server.py";
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    execlp("python3", "python3", script.c_str(), "--port", "0", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  // "Promotion server on http://127.0.0.1:PORT serving ..."
+  std::string first;
+  for (char ch; first.find('\n') == std::string::npos && read(out[0], &ch, 1) == 1;) first += ch;
+  const size_t at = first.find("http://");
+  ASSERT_NE(at, std::string::npos) << first;
+  const std::string url = first.substr(at, first.find(' ', at) - at);
+  const std::string dir = ::testing::TempDir() + "promo_dev_save";
+  auto run = testing_support::RunGame({"--headless", "--level", "2", "--seconds", "1200",
+                                       "--save-dir", dir, "--promo-server", url});
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  close(out[0]);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("\tI\tThe Game Link ishttps://example.org/harbour-noodle-bar\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("\tI\ttrue\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("getAdImg"), std::string::npos) << "the picture was refused";
 }
 
 }  // namespace
