@@ -155,7 +155,8 @@ TEST_F(PromotionTest, ShownOnlyForTheExactSwitchAnOpenableLinkAndAPicture) {
   }
 }
 
-// Both buttons and the Back key close the pop-up and give the game its time back; the link
+// Both buttons and the Back key close the pop-up and give the game its time back, and nothing
+// behind it can be pressed meanwhile; the link
 // button then opens the link, which a headless run only logs. Closed while still sliding in,
 // it stays closed.
 TEST_F(PromotionTest, ButtonsAndBackCloseItAndTheLinkIsOpened) {
@@ -189,6 +190,13 @@ TEST_F(PromotionTest, ButtonsAndBackCloseItAndTheLinkIsOpened) {
     GamePlay::instance->SetGameStates(GameState::End);
     tw().StepSeconds(c.at);
     ASSERT_EQ(engine::Time::timeScale(), c.at >= 0.9 ? 0.0f : 1.0f);
+    if (c.at >= 0.9) {
+      // What is behind the dimming cannot be pressed.
+      tw().Tap("Canvas/WinningPage/HomeButton");
+      tw().Step(5);
+      EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "3.GamePlayScene");
+      EXPECT_TRUE(PopUp().isOpen());
+    }
     c.press();
     tw().Step(2);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
