@@ -59,6 +59,9 @@ const char* Usage() {
          "  --screenshot FILE     write a PNG of the frame at --at SECONDS, then go on\n"
          "  --at SECONDS          when to take the screenshot (default 0)\n"
          "  --log FILE            append the log to FILE\n"
+         "  --promo-server URL    base address of the promotion server (http or https;\n"
+         "                        empty for none); else $COALSIDE_PROMO_SERVER, else the\n"
+         "                        build's setting\n"
          "  --version             print the version\n"
          "  --help                print this help\n"
          "\n"
@@ -140,6 +143,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       uint32_t n = 0;
       if (!value(v) || !ParseNumber(v, n)) return fail("--seed needs a whole number");
       o.seed = n;
+    } else if (a == "--promo-server") {
+      if (!value(v)) return fail("--promo-server needs an address");
+      if (!v.empty() && v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+        return fail("--promo-server needs an http:// or https:// address");
+      o.promoServer = v;
     } else if (a == "--save-dir") {
       if (!value(v) || v.empty()) return fail("--save-dir needs a folder");
       o.saveDir = v;

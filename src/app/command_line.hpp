@@ -21,6 +21,7 @@ struct Options {
   std::optional<std::string> input;
   std::optional<std::string> dump;
   std::optional<std::string> log;
+  std::optional<std::string> promoServer;
   std::optional<std::string> screenshot;
   std::optional<double> screenshotAt;
   bool version = false;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "ads/promotion_server.hpp"
 #include "app/command_line.hpp"
 #include "app/dump.hpp"
 #include "app/input_script.hpp"
@@ -181,6 +182,7 @@ int RunMain(int argc, char** argv) {
   int sink = o.headless ? InstallHeadlessLog() : 0;
   if (o.log && !Log::OpenFile(*o.log)) return UsageError("cannot open log file " + *o.log);
   if (o.assets) engine::Assets::SetRoot(*o.assets);
+  PromotionServer::SetOverride(o.promoServer);
 
   std::unique_ptr<InputPlayer> player;
   if (o.input) {

@@ -18,6 +18,8 @@ int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
     Log::Error("Could not open the game window");
     return 1;
   }
+  // Links go to the browser only from the window; other runs just log them.
+  engine::Application::SetOpener(&engine::Application::DesktopOpener);
   std::optional<int64_t> limit = o.FrameLimit();
   bool shotTaken = false;
   int status = app.Run(world, [&] {

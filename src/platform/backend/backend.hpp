@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,17 @@ namespace engine {
 
 class AudioClip;
 
+// A downloaded picture checked, and decoded as far as a device wants, away from the main
+// thread; it becomes a texture on the main thread.
+struct DecodedPicture {
+  int width = 0, height = 0;
+  std::string encoded;           // the file itself
+  std::shared_ptr<void> pixels;  // ready for the device that decoded it; null if it keeps sizes
+};
+// Checks and decodes one file on any thread; returns why it was refused, or empty.
+using PictureDecoder =
+    std::function<std::string(const std::string& bytes, int maxSide, DecodedPicture& out)>;
+
 // What the engine asks of whatever draws the frames. The headless device knows texture sizes
 // only; the windowed one draws.
 class RenderDevice {
@@ -16,6 +28,11 @@ class RenderDevice {
   // Fills width and height (and native, for a device that draws). False when unreadable.
   virtual bool LoadTexture(Texture& texture, const std::string& file) = 0;
   virtual bool LoadTextureFromMemory(Texture& texture, const std::string& bytes) = 0;
+  // A decoder that reads no state of this device once made, so it may run on another thread.
+  // This one only checks the header (PictureHeader::CheckDownload).
+  virtual PictureDecoder MakePictureDecoder() const;
+  // On the main thread: makes the texture of a picture that some device's decoder accepted.
+  virtual bool AdoptPicture(Texture& texture, DecodedPicture& picture);
   virtual void Draw(const DrawList& list) = 0;
   // Writes the last drawn frame as a PNG; false when this device cannot.
   virtual bool SaveScreenshot(const std::string& /*pngPath*/) { return false; }

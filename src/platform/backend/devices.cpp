@@ -1,5 +1,6 @@
 #include "platform/backend/backend.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
+#include "platform/render/picture_header.hpp"
 
 namespace engine {
 namespace {
@@ -12,6 +13,21 @@ std::unique_ptr<AudioDevice>& AudioSlot() {
   return device;
 }
 }  // namespace
+
+PictureDecoder RenderDevice::MakePictureDecoder() const {
+  return [](const std::string& bytes, int maxSide, DecodedPicture& out) {
+    std::string refused = PictureHeader::CheckDownload(bytes, maxSide, out.width, out.height);
+    if (refused.empty()) out.encoded = bytes;
+    return refused;
+  };
+}
+
+bool RenderDevice::AdoptPicture(Texture& texture, DecodedPicture& picture) {
+  texture.width = picture.width;
+  texture.height = picture.height;
+  texture.encoded = std::move(picture.encoded);
+  return texture.width > 0 && texture.height > 0;
+}
 
 RenderDevice& Devices::Render() { return *RenderSlot(); }
 AudioDevice& Devices::Audio() { return *AudioSlot(); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/world.hpp"
 #include "platform/net/network_interfaces.hpp"
 #include "platform/sys/log.hpp"
 
@@ -32,12 +34,14 @@ struct Request {
   std::string url;
   size_t cap = 0;
   Http::Limits limits;
+  Http::Prepare prepare;
 };
 
 struct Result {
   int id = 0;
   std::string url;
   HttpResponse response;
+  Http::Prepare prepare;  // still to run on the preparing worker
 };
 
 // A transfer owned by the worker thread only.
@@ -56,10 +60,13 @@ struct State {
   std::map<int, Http::Callback> callbacks;  // a request is in flight while it is here
   std::vector<Request> pending;             // waiting for the worker to pick up
   std::vector<int> cancels;                 // ids the worker must abort
+  std::deque<Result> preparing;             // answered, waiting for their Prepare
   std::deque<Result> results;               // finished, waiting for Poll
   bool stopping = false;
   CURLM* multi = nullptr;
   std::thread worker;
+  std::thread preparer;
+  std::condition_variable prepareWake;
 
   // Serialises starting and stopping the worker; never taken by the worker itself.
   std::mutex lifecycle;
@@ -197,18 +204,48 @@ void RunWorker(State& s) {
       curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
       CURLcode code = msg->data.result;
       auto it = active.find(t->request.id);
-      done.push_back({t->request.id, t->request.url, Finish(*t, code)});
+      done.push_back({t->request.id, t->request.url, Finish(*t, code), t->request.prepare});
       drop(it);
     }
     if (!done.empty()) {
       std::lock_guard lock(s.mutex);
-      for (auto& r : done) s.results.push_back(std::move(r));
+      for (auto& r : done) {
+        bool good = !r.response.isNetworkError && !r.response.isHttpError;
+        if (r.prepare && good) {
+          s.preparing.push_back(std::move(r));
+        } else {
+          r.prepare = nullptr;
+          s.results.push_back(std::move(r));
+        }
+      }
+      if (!s.preparing.empty()) s.prepareWake.notify_one();
     }
     curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
   }
 
   // Removing a handle closes its connection at once, whatever the server is doing.
   for (auto it = active.begin(); it != active.end();) it = drop(it);
+}
+
+void RunPreparer(State& s) {
+  std::unique_lock lock(s.mutex);
+  for (;;) {
+    s.prepareWake.wait(lock, [&] { return s.stopping || !s.preparing.empty(); });
+    if (s.stopping) break;
+    Result r = std::move(s.preparing.front());
+    s.preparing.pop_front();
+    // Cancelled meanwhile: nobody wants the work.
+    if (!s.callbacks.contains(r.id)) continue;
+    lock.unlock();
+    // A Prepare that throws leaves its result unprepared, which its callback must expect anyway.
+    try {
+      r.prepare(r.response);
+    } catch (...) {
+    }
+    r.prepare = nullptr;
+    lock.lock();
+    s.results.push_back(std::move(r));
+  }
 }
 
 void EnsureWorker(State& s) {
@@ -220,6 +257,7 @@ void EnsureWorker(State& s) {
   s.multi = curl_multi_init();
   s.stopping = false;
   s.worker = std::thread([&s] { RunWorker(s); });
+  s.preparer = std::thread([&s] { RunPreparer(s); });
 }
 
 void Wake(State& s) {
@@ -229,7 +267,7 @@ void Wake(State& s) {
 
 }  // namespace
 
-int Http::Get(const std::string& url, HttpKind kind, Callback callback) {
+int Http::Get(const std::string& url, HttpKind kind, Callback callback, Prepare prepare) {
   State& s = GetState();
   Request request;
   {
@@ -238,6 +276,7 @@ int Http::Get(const std::string& url, HttpKind kind, Callback callback) {
     request.url = url;
     request.limits = s.limits;
     request.cap = kind == HttpKind::Image ? s.limits.imageCap : s.limits.textCap;
+    request.prepare = std::move(prepare);
     s.callbacks.emplace(request.id, std::move(callback));
     if (!AllowedScheme(url)) {
       s.results.push_back(NetworkFailure(request, "unsupported URL scheme (http and https only)"));
@@ -297,16 +336,20 @@ void Http::Poll() {
 void Http::Shutdown() {
   State& s = GetState();
   std::lock_guard life(s.lifecycle);
-  std::thread worker;
+  std::thread worker, preparer;
   CURLM* multi = nullptr;
   {
     std::lock_guard lock(s.mutex);
     s.stopping = true;
     worker = std::move(s.worker);
+    preparer = std::move(s.preparer);
     multi = s.multi;
     if (multi != nullptr) curl_multi_wakeup(multi);
+    s.prepareWake.notify_all();
   }
   if (worker.joinable()) worker.join();
+  // Waits for a Prepare under way; it is bounded by the caps it was given.
+  if (preparer.joinable()) preparer.join();
   std::lock_guard lock(s.mutex);
   if (multi != nullptr) curl_multi_cleanup(multi);
   s.multi = nullptr;
@@ -314,6 +357,7 @@ void Http::Shutdown() {
   s.callbacks.clear();
   s.pending.clear();
   s.cancels.clear();
+  s.preparing.clear();
   s.results.clear();
 }
 
@@ -352,5 +396,14 @@ size_t Http::InFlight() {
   std::lock_guard lock(s.mutex);
   return s.callbacks.size();
 }
+
+// Results reach the game at the start of every frame, whichever loop drives the world.
+class HttpDelivery : public WorldService {
+ public:
+  void OnPhase(Phase phase, World&) override {
+    if (phase == Phase::BeginFrame) Http::Poll();
+  }
+};
+[[maybe_unused]] static const bool registered = (World::RegisterService<HttpDelivery>(-150), true);
 
 }  // namespace engine

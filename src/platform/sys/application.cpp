@@ -4,8 +4,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <thread>
 #include <cctype>
+#include <thread>
 #include <vector>
 
 #include "platform/sys/log.hpp"
@@ -13,9 +13,8 @@
 extern char** environ;
 
 namespace engine {
-namespace {
 
-bool SpawnOpener(const std::string& url) {
+bool Application::DesktopOpener(const std::string& url) {
   std::string program = "xdg-open";
   std::vector<char*> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
@@ -28,8 +27,6 @@ bool SpawnOpener(const std::string& url) {
   }).detach();
   return true;
 }
-
-}  // namespace
 
 bool Application::IsOpenableUrl(std::string_view url) {
   std::string lower(url.substr(0, 10));
@@ -48,7 +45,11 @@ bool Application::OpenURL(std::string_view url) {
     Log::Warning("Not opening a link that is not http, https or market: " + text);
     return false;
   }
-  bool ok = opener_ ? opener_(text) : SpawnOpener(text);
+  if (!opener_) {
+    Log::Info("open " + text);
+    return true;
+  }
+  bool ok = opener_(text);
   if (!ok) Log::Warning("Could not open " + text);
   return ok;
 }

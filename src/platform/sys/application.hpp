@@ -15,13 +15,16 @@ class Application {
   static bool quitRequested() { return quitRequested_; }
   static void ResetQuit() { quitRequested_ = false; }
 
-  // Only http, https and market links are opened, through the desktop's opener started with an
-  // argument vector (never a shell). Returns false, with a warning, for anything else.
+  // Only http, https and market links are opened, through the opener in use. Returns false,
+  // with a warning, for anything else.
   static bool OpenURL(std::string_view url);
   static bool IsOpenableUrl(std::string_view url);
-  // Tests replace the opener; the default runs "xdg-open <url>".
+  // Without an opener (headless runs, tests, bots) a link is only logged as "open <url>" and no
+  // program starts; the window sets DesktopOpener.
   using Opener = bool (*)(const std::string& url);
   static void SetOpener(Opener opener) { opener_ = opener; }
+  // Starts "xdg-open <url>" with an argument vector, never through a shell.
+  static bool DesktopOpener(const std::string& url);
 
  private:
   static inline bool quitRequested_ = false;

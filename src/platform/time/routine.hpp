@@ -108,7 +108,8 @@ struct UntilAwaiter {
   }
   void await_resume() const noexcept {}
 };
-// Checked once a frame.
+// Checked once a frame. GCC 12 destroys a capturing lambda written inside the co_await
+// expression twice (its captures are released one time too many): name the lambda first.
 inline UntilAwaiter WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
 
 }  // namespace engine

@@ -58,6 +58,18 @@ class TempAssets {
            Chunk("IEND", "");
   }
 
+  // A whole PNG whose header declares width x height but whose pixel data holds one blank
+  // byte: every chunk and checksum is good, so only decoding would find it short.
+  static std::string PngClaiming(uint32_t width, uint32_t height) {
+    std::string ihdr;
+    Be32(ihdr, width);
+    Be32(ihdr, height);
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+    const std::string z("\x78\x01\x01\x01\x00\xfe\xff\x00\x00\x01\x00\x01", 12);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", z) +
+           Chunk("IEND", "");
+  }
+
   // An Ogg Vorbis stream's bare bones: the identification header on the first page, then one
   // page per granule position given (the last one ends the stream).
   static std::string Ogg(uint32_t sampleRate, std::initializer_list<uint64_t> granules) {

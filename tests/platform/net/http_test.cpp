@@ -14,12 +14,15 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/core/world.hpp"
 #include "platform/sys/log.hpp"
+#include "support/silent_listener.hpp"
 
 namespace engine {
 namespace {
@@ -39,34 +42,7 @@ std::string ImageBytes() {
   return bytes;
 }
 
-// A socket that listens on 127.0.0.1 but never accepts on its own: the kernel completes the
-// handshake, takes the request and nothing ever answers.
-class SilentListener {
- public:
-  SilentListener() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(fd_, 8);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-  }
-  ~SilentListener() { close(fd_); }
-  int port() const { return port_; }
-  // True when a connection is waiting; waits at most waitMs for one.
-  bool HasConnection(int waitMs) const {
-    pollfd p{fd_, POLLIN, 0};
-    return poll(&p, 1, waitMs) == 1;
-  }
-  int Accept() const { return accept(fd_, nullptr, nullptr); }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
+using testing_support::SilentListener;
 
 // A port with nothing listening on it.
 int ClosedPort() {
@@ -161,6 +137,11 @@ class HttpTest : public ::testing::Test {
                                          return true;
                                        });
     });
+    // /served/NAME: bytes a test put in served_.
+    server_.Get(R"(/served/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(servedMutex_);
+      res.set_content(served_[req.matches[1]], "application/octet-stream");
+    });
     // An undeclared stream far larger than any cap; counts what it managed to send.
     server_.Get("/stream", [this](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("application/octet-stream",
@@ -209,6 +190,8 @@ class HttpTest : public ::testing::Test {
   std::thread serverThread_;
   int port_ = 0;
   std::atomic<size_t> streamed_{0};
+  std::mutex servedMutex_;
+  std::map<std::string, std::string> served_;
   int sink_ = 0;
   std::mutex logMutex_;
   std::vector<std::string> warnings_;
@@ -260,6 +243,93 @@ TEST_F(HttpTest, TextureDownloadGivesATextureOnlyForAPicture) {
       EXPECT_EQ(got->height, 2);
     }
   }
+}
+
+// A downloaded picture is refused from its header alone when it claims too many pixels, so a
+// few bytes can never make the game decode gigabytes; GIFs are refused because their frames
+// may be larger than their header says.
+TEST_F(HttpTest, DownloadedPictureIsCheckedBeforeAnythingIsDecoded) {
+  Http::Limits limits = Http::GetLimits();
+  limits.imageCap = 64 * 1024;
+  Http::SetLimits(limits);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool texture;
+    const char* why;  // in the warning when refused
+  };
+  const Case cases[] = {
+      {"small", testing::TempAssets::Png(3, 2), true, ""},
+      {"largest", testing::TempAssets::PngClaiming(2048, 2048), true, ""},
+      {"wide", testing::TempAssets::PngClaiming(2049, 16), false, "more than 2048 x 2048"},
+      {"tall", testing::TempAssets::PngClaiming(16, 2049), false, "more than 2048 x 2048"},
+      {"bomb", testing::TempAssets::PngClaiming(65535, 65535), false, "65535 x 65535"},
+      {"gif", std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14), false, "not a PNG"},
+      {"text", "<html>not here</html>", false, "not a PNG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard lock(servedMutex_);
+      served_[c.name] = c.bytes;
+    }
+    bool done = false;
+    std::shared_ptr<Texture> got;
+    std::string url = Url(std::string("/served/") + c.name);
+    TextureDownload::Get(url, [&](const HttpResponse&, std::shared_ptr<Texture> t) {
+      done = true;
+      got = std::move(t);
+    });
+    PumpUntil([&] { return done; });
+    ASSERT_TRUE(done);
+    EXPECT_EQ(got != nullptr, c.texture);
+    if (!c.texture) {
+      std::lock_guard lock(logMutex_);
+      ASSERT_FALSE(warnings_.empty());
+      EXPECT_NE(warnings_.back().find(url), std::string::npos) << warnings_.back();
+      EXPECT_NE(warnings_.back().find(c.why), std::string::npos) << warnings_.back();
+    }
+  }
+}
+
+// The work on an answer runs off the main thread, and transfers go on while it does; its
+// callback still runs on the main thread, inside Poll.
+TEST_F(HttpTest, PrepareRunsOffTheMainThreadWithoutHoldingUpOthers) {
+  const std::thread::id main = std::this_thread::get_id();
+  std::atomic<bool> prepareMayFinish{false};
+  std::thread::id preparedOn, calledOn;
+  bool slowDone = false, quickDone = false;
+  Http::Get(
+      Url("/text"), HttpKind::Text,
+      [&](const HttpResponse& r) {
+        calledOn = std::this_thread::get_id();
+        slowDone = r.body == "hello from the grill";
+      },
+      [&](const HttpResponse&) {
+        preparedOn = std::this_thread::get_id();
+        while (!prepareMayFinish) std::this_thread::sleep_for(1ms);
+      });
+  Http::Get(Url("/text"), HttpKind::Text, [&](const HttpResponse&) { quickDone = true; });
+  PumpUntil([&] { return quickDone; });
+  EXPECT_TRUE(quickDone);
+  EXPECT_FALSE(slowDone) << "its callback waits for its Prepare";
+  prepareMayFinish = true;
+  PumpUntil([&] { return slowDone; });
+  EXPECT_TRUE(slowDone);
+  EXPECT_NE(preparedOn, main);
+  EXPECT_EQ(calledOn, main);
+}
+
+// Every world delivers answers at the start of its frames: no loop has to remember Poll.
+TEST_F(HttpTest, WorldFramesDeliverAnswers) {
+  World world;
+  bool done = false;
+  Http::Get(Url("/text"), HttpKind::Text, [&](const HttpResponse&) { done = true; });
+  for (int i = 0; i < kMaxFrames && !done; ++i) {
+    world.Step(1.0 / 60);
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(done);
 }
 
 TEST_F(HttpTest, ErrorStatusIsHttpErrorWithoutBodyAndIsLogged) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sys/log.hpp"
+
 #include <string>
 #include <vector>
 
@@ -46,6 +48,19 @@ TEST(Application, OpensOnlyWebAndStoreLinks) {
     }
   }
   Application::SetOpener(nullptr);
+}
+
+// Headless runs, tests and bots set no opener: a link is logged and no program starts.
+TEST(Application, WithoutAnOpenerLinksAreOnlyLogged) {
+  Application::SetOpener(nullptr);
+  std::vector<std::string> lines;
+  int sink = Log::AddSink([&](LogLevel, const std::string& line) { lines.push_back(line); });
+  EXPECT_TRUE(Application::OpenURL("https://example.org/app?id=1"));
+  EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
+  Log::RemoveSink(sink);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "open https://example.org/app?id=1");
+  EXPECT_EQ(lines[1].rfind("Not opening", 0), 0u) << lines[1];
 }
 
 TEST(Application, QuitIsARequestTheLoopReads) {

@@ -9,6 +9,7 @@
 #include "platform/backend/sdl/sdl_text_cache.hpp"
 #include "platform/data/assets.hpp"
 #include "platform/input/input.hpp"
+#include "platform/render/picture_header.hpp"
 #include "platform/sys/log.hpp"
 
 namespace engine {
@@ -102,6 +103,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int heigh
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
     : renderer_(renderer), surface_(surface), token_(std::make_shared<int>(0)) {
+  // Loaded here on the main thread, so that a decoder on another thread never loads them.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0)
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -126,15 +129,14 @@ SdlRenderDevice::~SdlRenderDevice() {
   }
 }
 
-bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
+SDL_Surface* SdlRenderDevice::Prepare(SDL_Surface* decoded, float detail) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(decoded);
-  if (!s) return false;
-  const int pictureW = s->w, pictureH = s->h;
+  if (!s) return nullptr;
   // The art is made for twice the picture's size; a small window keeps only what it can show.
-  if (detail_ < 0.99f && pictureW >= 64 && pictureH >= 64) {
-    int w = std::max(1, static_cast<int>(std::lround(pictureW * detail_)));
-    int h = std::max(1, static_cast<int>(std::lround(pictureH * detail_)));
+  if (detail < 0.99f && s->w >= 64 && s->h >= 64) {
+    int w = std::max(1, static_cast<int>(std::lround(s->w * detail)));
+    int h = std::max(1, static_cast<int>(std::lround(s->h * detail)));
     if (SDL_Surface* small =
             SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
       if (SDL_SoftStretchLinear(s, nullptr, small, nullptr) == 0) {
@@ -148,9 +150,11 @@ bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
   SDL_LockSurface(s);
   BleedEdges(s);
   SDL_UnlockSurface(s);
+  return s;
+}
+
+bool SdlRenderDevice::Upload(Texture& texture, SDL_Surface* s, int pictureW, int pictureH) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-  int w = s->w;
-  SDL_FreeSurface(s);
   if (!t) return false;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -158,7 +162,7 @@ bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
   handle->texture = t;
   handle->width = pictureW;
   handle->height = pictureH;
-  handle->scale = static_cast<float>(w) / static_cast<float>(pictureW);
+  handle->scale = static_cast<float>(s->w) / static_cast<float>(pictureW);
   handle->owner = token_;
   if (handles_.size() > 64 && handles_.size() > 2 * liveHandles_) PruneHandles();
   handles_.push_back(handle);
@@ -166,6 +170,49 @@ bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
   texture.width = pictureW;
   texture.height = pictureH;
   texture.native = std::move(handle);
+  return true;
+}
+
+bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
+  const int pictureW = decoded->w, pictureH = decoded->h;
+  SDL_Surface* s = Prepare(decoded, detail_);
+  if (!s) return false;
+  bool ok = Upload(texture, s, pictureW, pictureH);
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+PictureDecoder SdlRenderDevice::MakePictureDecoder() const {
+  // Decoded, scaled to this window's detail and edge-bled off the main thread; only the
+  // upload is left for it.
+  const float detail = detail_;
+  return [detail](const std::string& bytes, int maxSide, DecodedPicture& out) -> std::string {
+    std::string refused = PictureHeader::CheckDownload(bytes, maxSide, out.width, out.height);
+    if (!refused.empty()) return refused;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    // Decoded as the format its header was checked as, never as whatever else it might be.
+    const char* type = bytes[0] == '\x89' ? "PNG" : "JPG";
+    SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;
+    if (!decoded) return "cannot be decoded";
+    // The pixels must be what the header promised, or the check above meant nothing.
+    if (decoded->w != out.width || decoded->h != out.height) {
+      SDL_FreeSurface(decoded);
+      return "decodes to another size than its header declares";
+    }
+    SDL_Surface* prepared = Prepare(decoded, detail);
+    if (!prepared) return "cannot be converted";
+    out.pixels = std::shared_ptr<SDL_Surface>(prepared, SDL_FreeSurface);
+    out.encoded = bytes;
+    return {};
+  };
+}
+
+bool SdlRenderDevice::AdoptPicture(Texture& texture, DecodedPicture& picture) {
+  if (!picture.pixels) return RenderDevice::AdoptPicture(texture, picture);
+  auto* s = static_cast<SDL_Surface*>(picture.pixels.get());
+  if (!Upload(texture, s, picture.width, picture.height)) return false;
+  texture.encoded = std::move(picture.encoded);
+  picture.pixels.reset();
   return true;
 }
 

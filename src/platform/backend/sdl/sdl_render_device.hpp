@@ -37,6 +37,8 @@ class SdlRenderDevice : public RenderDevice {
 
   bool LoadTexture(Texture& texture, const std::string& file) override;
   bool LoadTextureFromMemory(Texture& texture, const std::string& bytes) override;
+  PictureDecoder MakePictureDecoder() const override;
+  bool AdoptPicture(Texture& texture, DecodedPicture& picture) override;
   void Draw(const DrawList& list) override;
   // The picture of the last frame (bars excluded), at its drawn size.
   bool SaveScreenshot(const std::string& pngPath) override;
@@ -55,6 +57,9 @@ class SdlRenderDevice : public RenderDevice {
   void UpdateDetail();
   void PruneHandles();
   bool Adopt(Texture& texture, SDL_Surface* decoded);
+  // Converts, scales to `detail` and bleeds the edges; touches no device state. Frees decoded.
+  static SDL_Surface* Prepare(SDL_Surface* decoded, float detail);
+  bool Upload(Texture& texture, SDL_Surface* prepared, int pictureW, int pictureH);
   void Render(const DrawList& list);
   void Flush();
   void DrawQuad(const DrawCommand& c);

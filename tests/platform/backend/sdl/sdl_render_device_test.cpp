@@ -7,34 +7,18 @@
 
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/backend/sdl/sdl_text_cache.hpp"
+#include "support/quarters_png.hpp"
 
 using namespace engine;
+using testing_support::QuartersPng;
 
 namespace {
 
 const std::string kFont = std::string(COALSIDE_ASSET_DIR) + "/fonts/DejaVuSans.ttf";
-
-// A PNG of w x h pixels in opaque quarters: red, blue above; green, yellow below.
-std::string QuartersPng(int w, int h) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  const SDL_Rect q[4] = {{0, 0, w / 2, h / 2},
-                         {w / 2, 0, w - w / 2, h / 2},
-                         {0, h / 2, w / 2, h - h / 2},
-                         {w / 2, h / 2, w - w / 2, h - h / 2}};
-  const Uint8 rgb[4][3] = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 255, 0}};
-  for (int i = 0; i < 4; ++i)
-    SDL_FillRect(s, &q[i], SDL_MapRGBA(s->format, rgb[i][0], rgb[i][1], rgb[i][2], 255));
-  std::string buffer(65536, '\0');
-  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  IMG_SavePNG_RW(s, rw, 0);
-  buffer.resize(static_cast<size_t>(SDL_RWtell(rw)));
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  return buffer;
-}
 
 DrawCommand Rectangle(float x, float y, float w, float h, Color c,
                       std::shared_ptr<Texture> t = nullptr) {
@@ -192,6 +176,39 @@ TEST_F(SdlRenderDeviceTest, TexturesFromOtherDevicesDecodeOnFirstDrawAndOutliveT
   // The texture is still held by the game when its device goes away.
   device.reset();
   texture.reset();
+}
+
+// A download is decoded on another thread, within its cap, and only uploaded by the device.
+TEST_F(SdlRenderDeviceTest, DownloadedPicturesDecodeOffTheDeviceThreadWithinTheirCap) {
+  PictureDecoder decode = device->MakePictureDecoder();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"picture", QuartersPng(8, 4), true},
+      {"too wide", QuartersPng(2049, 1), false},
+      {"not a picture", "GIF89a but not really", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedPicture picture;
+    std::string refused;
+    std::thread([&] { refused = decode(c.bytes, 2048, picture); }).join();
+    EXPECT_EQ(refused.empty(), c.ok) << refused;
+    EXPECT_EQ(picture.pixels != nullptr, c.ok);
+    if (!c.ok) continue;
+    auto texture = std::make_shared<Texture>();
+    ASSERT_TRUE(device->AdoptPicture(*texture, picture));
+    EXPECT_EQ(texture->width, 8);
+    EXPECT_NE(texture->native, nullptr);
+    DrawList list;
+    list.commands.push_back(Rectangle(0, 0, 200, 100, Color::White(), texture));
+    DrawAndRead(list);
+    ExpectColour(At(20, 20), {255, 0, 0, 255}, "top left");
+    ExpectColour(At(180, 80), {255, 255, 0, 255}, "bottom right");
+  }
 }
 
 TEST_F(SdlRenderDeviceTest, TextIsAlignedInItsBoxWithAnOutlineUnderTheFill) {
