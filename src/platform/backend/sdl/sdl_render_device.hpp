@@ -55,6 +55,8 @@ class SdlRenderDevice : public RenderDevice {
   void UpdateDetail();
   void PruneHandles();
   bool Adopt(Texture& texture, SDL_Surface* decoded);
+  // Checks the picture whole (picture_check.hpp), then decodes it.
+  bool DecodeChecked(Texture& texture, const std::string& bytes);
   void Render(const DrawList& list);
   void Flush();
   void DrawQuad(const DrawCommand& c);

@@ -17,8 +17,8 @@ namespace {
 
 const std::string kFont = std::string(COALSIDE_ASSET_DIR) + "/fonts/DejaVuSans.ttf";
 
-// A PNG of w x h pixels in opaque quarters: red, blue above; green, yellow below.
-std::string QuartersPng(int w, int h) {
+// A PNG (or JPEG) of w x h pixels in opaque quarters: red, blue above; green, yellow below.
+std::string QuartersPng(int w, int h, bool jpeg = false) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   const SDL_Rect q[4] = {{0, 0, w / 2, h / 2},
                          {w / 2, 0, w - w / 2, h / 2},
@@ -29,7 +29,10 @@ std::string QuartersPng(int w, int h) {
     SDL_FillRect(s, &q[i], SDL_MapRGBA(s->format, rgb[i][0], rgb[i][1], rgb[i][2], 255));
   std::string buffer(65536, '\0');
   SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  IMG_SavePNG_RW(s, rw, 0);
+  if (jpeg)
+    IMG_SaveJPG_RW(s, rw, 0, 90);
+  else
+    IMG_SavePNG_RW(s, rw, 0);
   buffer.resize(static_cast<size_t>(SDL_RWtell(rw)));
   SDL_RWclose(rw);
   SDL_FreeSurface(s);
@@ -192,6 +195,52 @@ TEST_F(SdlRenderDeviceTest, TexturesFromOtherDevicesDecodeOnFirstDrawAndOutliveT
   // The texture is still held by the game when its device goes away.
   device.reset();
   texture.reset();
+}
+
+// What the window decodes it takes only when the headless device takes it too: a good
+// header over a cut or damaged body is refused by both.
+TEST_F(SdlRenderDeviceTest, BothDevicesTakeTheSamePictures) {
+  const std::string jpeg = QuartersPng(16, 8, true);
+  // One pixel, two colours, a control extension, one image, the trailer.
+  const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                        "!\xf9\x04\x01\x00\x00\x00\x00"
+                        ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02" "D\x01\x00;",
+                        43);
+  auto withByte = [](std::string b, size_t at, char value) {
+    b[at] = value;
+    return b;
+  };
+  const size_t scanMarker = jpeg.find("\xff\xda");
+  ASSERT_NE(scanMarker, std::string::npos);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"jpeg", jpeg, true},
+      {"jpeg cut in its scan", jpeg.substr(0, jpeg.size() / 2), false},
+      {"jpeg without its end marker", jpeg.substr(0, jpeg.size() - 2), false},
+      {"jpeg with a segment length past the end", withByte(jpeg, 4, '\x7f'), false},
+      {"jpeg whose scan lost its marker", withByte(jpeg, scanMarker + 1, '\x00'), false},
+      {"jpeg cut after its header", jpeg.substr(0, scanMarker), false},
+      {"gif", gif, true},
+      {"gif without its trailer", gif.substr(0, gif.size() - 1), false},
+      {"gif cut in its image data", gif.substr(0, gif.size() - 4), false},
+      {"gif without an image", gif.substr(0, 27) + ";", false},
+      {"gif with an unknown block", withByte(gif, 27, '\x42'), false},
+      {"gif with an impossible code size", withByte(gif, 37, '\x0f'), false},
+  };
+  HeadlessRenderDevice headless;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texture inWindow, inHeadless;
+    EXPECT_EQ(device->LoadTextureFromMemory(inWindow, c.bytes), c.whole);
+    EXPECT_EQ(headless.LoadTextureFromMemory(inHeadless, c.bytes), c.whole);
+    if (!c.whole) continue;
+    EXPECT_EQ(inHeadless.width, inWindow.width);
+    EXPECT_EQ(inHeadless.height, inWindow.height);
+  }
 }
 
 TEST_F(SdlRenderDeviceTest, TextIsAlignedInItsBoxWithAnOutlineUnderTheFill) {
