@@ -25,6 +25,7 @@ ENGINE_REGISTER(TrayManager) {
 
 void TrayManager::Start() {
   myCamera = engine::Camera::main();
+  RequireRef(myCamera, "a main camera");
   originalPosition = gameObject()->position();
   myAnimator = GetComponent<engine::Animator>();
 }
@@ -62,14 +63,14 @@ engine::Vec3 TrayManager::PointerWorld() const {
 }
 
 void TrayManager::OnMouseDown() {
-  if (!isTrayDone) return;
-  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  if (!isTrayDone || !myCamera) return;
+  SoundManager::Effect(*this, &SoundManager::buttonClick);
   SetLayerOfShownSprites(*gameObject(), layers::kDraggableItem);
   offset = gameObject()->position() - PointerWorld();
 }
 
 void TrayManager::OnMouseDrag() {
-  if (!isTrayDone) return;
+  if (!isTrayDone || !myCamera) return;
   engine::Vec2 p = engine::Input::PointerPosition();
   curScreenPoint = {p.x, p.y, 0};
   curPosition = myCamera->ScreenToWorldPoint(curScreenPoint) + offset;

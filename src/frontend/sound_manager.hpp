@@ -27,6 +27,9 @@ class SoundManager : public engine::Behaviour {
   Clip LetsGetCreative;
 
   void Awake() override;
+  // One of the scene's effects for a behaviour of the scene; without a sound manager, one
+  // error line on the asker and silence.
+  static void Effect(const engine::Component& asker, Clip SoundManager::*which);
   void PlayEffect(const Clip& x);
   void PlayLoop(const Clip& x);
   void StopLoop();
