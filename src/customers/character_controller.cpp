@@ -142,6 +142,28 @@ void CharacterController::OnTriggerEnter2D(engine::Collider2D* other) {
   StartCoroutine(SendCustomerToHome());
 }
 
+engine::Ref<engine::GameObject> CharacterController::StartPayout() {
+  if (CharacterManager* flow = RequireInstance(CharacterManager::instance))
+    flow->numberOfCustomerServed += 1;
+  SoundManager* sounds = RequireInstance(SoundManager::instance);
+  MainScript* main = RequireInstance(MainScript::instance);
+  if (sounds && main) sounds->PlayEffect(main->coinsSound);
+  engine::Ref<engine::GameObject> coins = engine::Instantiate(coinPrefab.get());
+  if (!coins) return coins;
+  coins->SetParent(gameObject()->parent(), false);
+  coins->SetLocalPosition({0, 0, 0});
+  coins->SetActive(true);
+  if (auto* ps = coins->GetComponent<engine::ParticleSystem>()) ps->Play();
+  return coins;
+}
+
+void CharacterController::DropTray() {
+  TrayManager* tray = AssociatedTray ? AssociatedTray->GetComponent<TrayManager>() : nullptr;
+  if (!tray) return;
+  if (tray->juiceGlassObject) engine::Destroy(tray->juiceGlassObject.get());
+  engine::Destroy(tray->gameObject());
+}
+
 engine::Routine CharacterController::SendCustomerToHome() {
   timeStart = false;
   if (MainScript* main = RequireInstance(MainScript::instance)) main->HideTutorials();
@@ -149,28 +171,13 @@ engine::Routine CharacterController::SendCustomerToHome() {
   customerGoingHome = true;
   if (myOrderPanelAnimator) myOrderPanelAnimator->Play("OrderPopUp_BackUp");
   co_await engine::Wait(1.0);
-  engine::GameObject* seat = gameObject()->parent();
-  TrayManager* tray = AssociatedTray ? AssociatedTray->GetComponent<TrayManager>() : nullptr;
+  // Held by handle across the waits below: the burst may go with the scene.
+  engine::Ref<engine::GameObject> coins;
+  if (isCustomerServed) coins = StartPayout();
+  // A finished tray that was never handed over goes with its customer, so the seat's next
+  // tray is the first child of the tray point again.
+  if (!isCustomerServed || !trayHandedOver_) DropTray();
   if (isCustomerServed) {
-    if (CharacterManager* flow = RequireInstance(CharacterManager::instance))
-      flow->numberOfCustomerServed += 1;
-    // Held by handle across the waits below: the burst may go with the scene.
-    engine::Ref<engine::GameObject> coins = engine::Instantiate(coinPrefab.get());
-    if (coins) {
-      coins->SetParent(seat, false);
-      coins->SetLocalPosition({0, 0, 0});
-      coins->SetActive(true);
-      if (auto* ps = coins->GetComponent<engine::ParticleSystem>()) ps->Play();
-    }
-    SoundManager* sounds = RequireInstance(SoundManager::instance);
-    MainScript* main = RequireInstance(MainScript::instance);
-    if (sounds && main) sounds->PlayEffect(main->coinsSound);
-    // A finished tray that was never handed over goes with its customer, so the seat's next
-    // tray is the first child of the tray point again.
-    if (!trayHandedOver_ && tray) {
-      if (tray->juiceGlassObject) engine::Destroy(tray->juiceGlassObject.get());
-      engine::Destroy(tray->gameObject());
-    }
     co_await engine::Wait(1.0);
     for (int i = 0; i < 10; ++i) {
       // Looked up again after every wait: the scene controller may be gone by now.
@@ -178,9 +185,6 @@ engine::Routine CharacterController::SendCustomerToHome() {
       co_await engine::Wait(0.01);
     }
     engine::Destroy(coins);
-  } else if (tray) {
-    if (tray->juiceGlassObject) engine::Destroy(tray->juiceGlassObject.get());
-    engine::Destroy(tray->gameObject());
   }
   gameObject()->SetParent(nullptr, true);
   engine::Vec3 here = gameObject()->position();

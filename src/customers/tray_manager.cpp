@@ -40,7 +40,7 @@ void TrayManager::ActiveTickOnServedThing(const std::string& name) {
   if (arrayOfPopUpOrderList.empty()) StartCoroutine(turnOffTheLid());
 }
 
-engine::Routine TrayManager::turnOffTheLid() {
+void TrayManager::MarkCustomerServed() {
   // Entry, pop-up, customer.
   engine::GameObject* entry = currentCharacterPopUp.get();
   engine::GameObject* popup = entry ? entry->parent() : nullptr;
@@ -50,6 +50,10 @@ engine::Routine TrayManager::turnOffTheLid() {
     customer->isCustomerServed = true;
   else
     ReportMissing(gameObject(), "a customer (a CharacterController above its order entry)");
+}
+
+engine::Routine TrayManager::turnOffTheLid() {
+  MarkCustomerServed();
   if (myAnimator) myAnimator->Play("TrayAnimation_Closing");
   if (activeObject) activeObject->SetActive(false);
   co_await engine::Wait(1.0);

@@ -30,9 +30,7 @@ void UI_Functions::PlayTheGame() {
   if (main->RequireRef(main->blackTexture, "a blackTexture"))
     engine::Tweens::Color(main->blackTexture, engine::Color::Black(0), 0.5f);
   SoundManager::Effect(*this, &SoundManager::popUpSound);
-  engine::Tweens::Scale(main->StartingPage, 0.0f, 0.5f).OnComplete([self = engine::Ref<UI_Functions>(this)] {
-    if (self) self->StartPlaying();
-  });
+  engine::Tweens::Scale(main->StartingPage, 0.0f, 0.5f).OnComplete(this, [this] { StartPlaying(); });
 }
 
 void UI_Functions::StartPlaying() {
