@@ -11,7 +11,7 @@
 #include "platform/sys/log.hpp"
 #include "platform/sys/random.hpp"
 #include "platform/time/time.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 

@@ -9,7 +9,7 @@
 #include "platform/fx/animator.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/sys/random.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 

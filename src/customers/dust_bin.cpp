@@ -8,7 +8,7 @@
 #include "platform/data/reflect.hpp"
 #include "platform/physics/collider_2d.hpp"
 #include "platform/sys/log.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 

@@ -5,8 +5,8 @@
 
 #include "ads/mob_ads_network.hpp"
 #include "frontend/screen_fader.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/data/reflect.hpp"
+#include "platform/data/scene_manager.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/time/time.hpp"
 

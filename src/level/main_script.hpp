@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_clip.hpp"
 #include "platform/core/behaviour.hpp"
+#include "platform/data/audio_clip.hpp"
+#include "platform/data/sprite.hpp"
 #include "platform/fx/particle_system.hpp"
-#include "platform/render/sprite.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 

@@ -9,7 +9,7 @@
 #include "level/progress/selection_scene.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/time/time.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 

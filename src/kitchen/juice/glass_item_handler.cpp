@@ -7,7 +7,7 @@
 #include "platform/data/reflect.hpp"
 #include "platform/fx/particle_system.hpp"
 #include "platform/input/input.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 

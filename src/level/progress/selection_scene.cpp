@@ -2,7 +2,7 @@
 
 #include "level/progress/saved_progress.hpp"
 #include "platform/data/reflect.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/draw_list.hpp"
+#include "platform/backend/draw_list.hpp"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "platform/backend/backend.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
+#include "platform/data/assets.hpp"
 
 namespace engine {
 namespace {
@@ -11,6 +12,12 @@ std::unique_ptr<AudioDevice>& AudioSlot() {
   static std::unique_ptr<AudioDevice> device = std::make_unique<HeadlessAudioDevice>();
   return device;
 }
+// The content cache reads pictures through whichever render device is in use.
+[[maybe_unused]] const bool g_readsPictures = [] {
+  Assets::SetPictureReader(
+      [](Texture& texture, const std::string& file) { return Devices::Render().LoadTexture(texture, file); });
+  return true;
+}();
 }  // namespace
 
 RenderDevice& Devices::Render() { return *RenderSlot(); }

@@ -12,7 +12,7 @@
 #include "platform/data/reflect.hpp"
 #include "platform/net/http.hpp"
 #include "platform/net/texture_download.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 #include "platform/ui/click_event.hpp"
 #include "support/test_world.hpp"
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/audio/audio_clip.hpp"
 #include "platform/backend/picture_check.hpp"
+#include "platform/data/audio_clip.hpp"
 #include "platform/time/time.hpp"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "platform/time/tween.hpp"
+#include "platform/tween/tween.hpp"
 
 #include <algorithm>
 #include <utility>

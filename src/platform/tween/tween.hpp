@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "platform/core/object.hpp"
-#include "platform/time/ease.hpp"
+#include "platform/tween/ease.hpp"
 
 namespace engine {
 
