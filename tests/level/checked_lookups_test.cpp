@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                DropIntoTheBin(g, true);
              },
              "MainScript: MainScript needs a coinsCounterText",
-             [](GameplayTest& g) {
+             [](GameplayTest&) {
                EXPECT_FALSE(g_item) << "the bin took the item";
                EXPECT_EQ(SavedProgress::Get(keys::kCoins), 95) << "and charged the saved coins";
              }},
