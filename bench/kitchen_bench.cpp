@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/level_launch.hpp"
 #include "app/input_script.hpp"
+#include "app/level_launch.hpp"
 #include "customers/character_controller.hpp"
 #include "customers/character_manager.hpp"
 #include "customers/tray_manager.hpp"
@@ -22,8 +22,8 @@
 #include "level/main_script.hpp"
 #include "level/progress/saved_progress.hpp"
 #include "level/progress/selection_scene.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
+#include "platform/data/scene_manager.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_renderer.hpp"

@@ -21,7 +21,7 @@
 #include "platform/backend/backend.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/backend/sdl/sdl_render_device.hpp"
-#include "platform/core/scene_manager.hpp"
+#include "platform/data/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/temp_assets.hpp"
 #include "platform/net/http.hpp"

@@ -31,15 +31,15 @@
 #include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/backend/sdl/sdl_render_device.hpp"
 #include "platform/backend/sdl/sdl_text_cache.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/assets.hpp"
+#include "platform/data/scene_manager.hpp"
 #include "platform/fx/particle_system.hpp"
 #include "platform/input/input.hpp"
-#include "platform/render/render_service.hpp"
 #include "platform/store/store.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/sys/random.hpp"
+#include "platform/ui/render_service.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/world.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/render/texture.hpp"
+#include "platform/data/texture.hpp"
 
 namespace coalside {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.hpp"
-#include "platform/render/texture.hpp"
+#include "platform/data/texture.hpp"
 
 namespace coalside {
 

@@ -1,12 +1,12 @@
 #include "ads/show_image.hpp"
 
 #include "ads/game_manager.hpp"
+#include "frontend/pop_up_stack.hpp"
 #include "platform/data/reflect.hpp"
-#include "platform/input/input.hpp"
 #include "platform/sys/application.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/time/time.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 
@@ -59,6 +59,8 @@ void ShowImage::showimage() {
   picture->sprite = engine::Sprite::Create(promotion.texture, 100, {0, 0});
   picture->sprite.name = "promotion";
   open_ = true;
+  // Back closes it first, before the winning page's own Back goes home.
+  PopUpStack::Opened(this, gameObject(), [this] { crossbutton(); });
   engine::Tweens::Color(blackTexture, engine::Color::Black(0.5f), 1.0f);
   engine::Ref<ShowImage> self(this);
   engine::Tweens::LocalMoveX(imageToDisplay, 0, 0.7f)
@@ -73,6 +75,7 @@ void ShowImage::showimage() {
 bool ShowImage::Close() {
   if (!open_) return false;
   open_ = false;
+  PopUpStack::Closed(gameObject());
   engine::Time::SetTimeScale(1);
   // A slide-in still under way must not fight the way out.
   engine::Tweens::Kill(imageToDisplay);
@@ -86,7 +89,7 @@ bool ShowImage::Close() {
 }
 
 void ShowImage::Update() {
-  if (open_ && engine::Input::BackDown()) crossbutton();
+  if (open_) PopUpStack::BackReachesScreen();
 }
 
 void ShowImage::crossbutton() {

@@ -11,7 +11,7 @@
 #include "platform/sys/log.hpp"
 #include "platform/sys/random.hpp"
 #include "platform/time/time.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 
@@ -37,16 +37,21 @@ ENGINE_REGISTER(CharacterController) {
 void CharacterController::Start() {
   myCollider = GetComponent<engine::BoxCollider2D>();
   myAnimator = gameObject()->GetComponentInChildren<engine::Animator>(true);
+  if (!myAnimator) ReportMissing(gameObject(), "an Animator on itself or a child");
   if (engine::GameObject* popup = gameObject()->Find("OrderPopup"))
     myOrderPanelAnimator = popup->GetComponent<engine::Animator>();
+  RequireRef(timerBarImage, "a timerBarImage");
   totalAmountToBePaid = 0;
   remainingTime = timeOfServing;
-  isTimeStopperOn = MainScript::instance->isTimeBoostPower;
+  if (MainScript* main = RequireInstance(MainScript::instance))
+    isTimeStopperOn = main->isTimeBoostPower;
 }
 
 int CharacterController::GenerateAnOrder() {
   using S = SelectionScene;
-  const MainScript& m = *MainScript::instance;
+  const MainScript* main = MainScript::instance.get();
+  if (!main) return 0;
+  const MainScript& m = *main;
   auto pick = [](int lo, int hi) { return engine::Random::Range(lo, hi + 1); };
   auto toss = [] { return engine::Random::Range(0, 2); };
   if (m.isBBQPart && m.isJuicePart) return toss() == 1 ? pick(0, 2) : pick(3, 5);
@@ -73,10 +78,22 @@ int CharacterController::GenerateAnOrder() {
 engine::Routine CharacterController::GenerateOrder() {
   co_await engine::Wait(0.9);
   const int index = GenerateAnOrder();
-  engine::GameObject* entry = arrayOfOrderItems.at(index).get();
+  const size_t at = static_cast<size_t>(index);
+  const std::string place = " at place " + std::to_string(index);
+  engine::GameObject* entry = at < arrayOfOrderItems.size() ? arrayOfOrderItems[at].get() : nullptr;
+  if (!entry) {
+    ReportMissing(gameObject(), "an order entry in arrayOfOrderItems" + place);
+    co_return;
+  }
+  engine::Ref<TrayManager> found = Require<TrayManager>(AssociatedTray.get());
+  if (!found) co_return;
+  TrayManager& tray = *found;
+  if (at >= tray.arrayOfOrderType.size() || !tray.arrayOfOrderType[at]) {
+    tray.ReportMissing(tray.gameObject(), "an order look in arrayOfOrderType" + place);
+    co_return;
+  }
   entry->SetActive(true);
-  TrayManager& tray = *AssociatedTray->GetComponent<TrayManager>();
-  tray.activeObject = tray.arrayOfOrderType.at(index);
+  tray.activeObject = tray.arrayOfOrderType[at];
   tray.activeObject->SetActive(true);
   tray.currentCharacterPopUp = entry;
   for (size_t i = 0; i < entry->childCount(); i += 2)
@@ -87,6 +104,8 @@ engine::Routine CharacterController::GenerateOrder() {
 
 void CharacterController::Update() {
   if (!timeStart || isTimeStopperOn || MainScript::isTutorial) return;
+  // Without its bar or its figure's animator (said at the start) the customer just waits.
+  if (!timerBarImage || !myAnimator) return;
   remainingTime -= engine::Time::deltaTime();
   timerBarImage->SetFillAmount(remainingTime / timeOfServing);
   const float f = timerBarImage->fillAmount();
@@ -105,11 +124,11 @@ void CharacterController::Update() {
 void CharacterController::OnTriggerEnter2D(engine::Collider2D* other) {
   if (!customerReachedToTheLocation || !other || other->gameObject() != AssociatedTray.get()) return;
   engine::Log::Info("sending character to home as his/her order is served");
-  SoundManager& sounds = *SoundManager::instance;
   // No cheer when the scene gives none.
-  if (!sounds.arrayOfCheerUps.empty()) {
-    int which = engine::Random::Range(0, static_cast<int>(sounds.arrayOfCheerUps.size()));
-    sounds.PlayEffect(sounds.arrayOfCheerUps[which]);
+  SoundManager* sounds = RequireInstance(SoundManager::instance);
+  if (sounds && !sounds->arrayOfCheerUps.empty()) {
+    int which = engine::Random::Range(0, static_cast<int>(sounds->arrayOfCheerUps.size()));
+    sounds->PlayEffect(sounds->arrayOfCheerUps[which]);
   }
   trayHandedOver_ = true;
   engine::Ref<engine::GameObject> tray = AssociatedTray;
@@ -123,48 +142,57 @@ void CharacterController::OnTriggerEnter2D(engine::Collider2D* other) {
   StartCoroutine(SendCustomerToHome());
 }
 
+engine::Ref<engine::GameObject> CharacterController::StartPayout() {
+  if (CharacterManager* flow = RequireInstance(CharacterManager::instance))
+    flow->numberOfCustomerServed += 1;
+  SoundManager* sounds = RequireInstance(SoundManager::instance);
+  MainScript* main = RequireInstance(MainScript::instance);
+  if (sounds && main) sounds->PlayEffect(main->coinsSound);
+  engine::Ref<engine::GameObject> coins = engine::Instantiate(coinPrefab.get());
+  if (!coins) return coins;
+  coins->SetParent(gameObject()->parent(), false);
+  coins->SetLocalPosition({0, 0, 0});
+  coins->SetActive(true);
+  if (auto* ps = coins->GetComponent<engine::ParticleSystem>()) ps->Play();
+  return coins;
+}
+
+void CharacterController::DropTray() {
+  TrayManager* tray = AssociatedTray ? AssociatedTray->GetComponent<TrayManager>() : nullptr;
+  if (!tray) return;
+  if (tray->juiceGlassObject) engine::Destroy(tray->juiceGlassObject.get());
+  engine::Destroy(tray->gameObject());
+}
+
 engine::Routine CharacterController::SendCustomerToHome() {
   timeStart = false;
-  MainScript::instance->HideTutorials();
+  if (MainScript* main = RequireInstance(MainScript::instance)) main->HideTutorials();
   if (customerGoingHome) co_return;
   customerGoingHome = true;
   if (myOrderPanelAnimator) myOrderPanelAnimator->Play("OrderPopUp_BackUp");
   co_await engine::Wait(1.0);
-  engine::GameObject* seat = gameObject()->parent();
-  TrayManager* tray = AssociatedTray ? AssociatedTray->GetComponent<TrayManager>() : nullptr;
+  // Held by handle across the waits below: the burst may go with the scene.
+  engine::Ref<engine::GameObject> coins;
+  if (isCustomerServed) coins = StartPayout();
+  // A finished tray that was never handed over goes with its customer, so the seat's next
+  // tray is the first child of the tray point again.
+  if (!isCustomerServed || !trayHandedOver_) DropTray();
   if (isCustomerServed) {
-    CharacterManager::instance->numberOfCustomerServed += 1;
-    // Held by handle across the waits below: the burst may go with the scene.
-    engine::Ref<engine::GameObject> coins = engine::Instantiate(coinPrefab.get());
-    coins->SetParent(seat, false);
-    coins->SetLocalPosition({0, 0, 0});
-    coins->SetActive(true);
-    if (auto* ps = coins->GetComponent<engine::ParticleSystem>()) ps->Play();
-    SoundManager::instance->PlayEffect(MainScript::instance->coinsSound);
-    // A finished tray that was never handed over goes with its customer, so the seat's next
-    // tray is the first child of the tray point again.
-    if (!trayHandedOver_ && tray) {
-      if (tray->juiceGlassObject) engine::Destroy(tray->juiceGlassObject.get());
-      engine::Destroy(tray->gameObject());
-    }
     co_await engine::Wait(1.0);
     for (int i = 0; i < 10; ++i) {
-      MainScript& m = *MainScript::instance;
-      m.SetCoinsCounter(m.CoinsCounter() + 1);
+      // Looked up again after every wait: the scene controller may be gone by now.
+      if (MainScript* m = MainScript::instance.get()) m->SetCoinsCounter(m->CoinsCounter() + 1);
       co_await engine::Wait(0.01);
     }
     engine::Destroy(coins);
-  } else if (tray) {
-    if (tray->juiceGlassObject) engine::Destroy(tray->juiceGlassObject.get());
-    engine::Destroy(tray->gameObject());
   }
   gameObject()->SetParent(nullptr, true);
   engine::Vec3 here = gameObject()->position();
   engine::Tweens::Jump(engine::Ref<engine::GameObject>(gameObject()), {here.x, here.y, 0}, 0.1f, 2,
                        1.0f);
   co_await engine::Wait(1.0);
-  CharacterManager& flow = *CharacterManager::instance;
-  flow.StartCoroutine(flow.SendRangeOfCharacters());
+  if (CharacterManager* flow = RequireInstance(CharacterManager::instance))
+    flow->StartCoroutine(flow->SendRangeOfCharacters());
   co_await engine::Wait(0.1);
   engine::Destroy(gameObject());
 }

@@ -45,6 +45,10 @@ class CharacterController : public engine::Behaviour {
   engine::Routine SendCustomerToHome();
 
  private:
+  // A served customer's coins: counted, the coin sound, the burst on the seat (null without one).
+  engine::Ref<engine::GameObject> StartPayout();
+  // Its tray (and juice glass) goes with it.
+  void DropTray();
   // The tray was taken at the hand-over and is already on its way out.
   bool trayHandedOver_ = false;
 };

@@ -9,7 +9,7 @@
 #include "platform/fx/animator.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/sys/random.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 
@@ -32,9 +32,13 @@ void CharacterManager::Start() {
 }
 
 void CharacterManager::GenerateCharactersForThisScene(int number) {
+  if (number > 0 && arrayOfTotalCharacter.empty()) {
+    ReportMissing(gameObject(), "a customer figure in arrayOfTotalCharacter");
+    return;
+  }
   for (int i = 0; i < number; ++i) {
     int index = getAPureRandomCharacter();
-    engine::Ref<engine::GameObject> copy = engine::Instantiate(arrayOfTotalCharacter.at(index).get());
+    engine::Ref<engine::GameObject> copy = engine::Instantiate(arrayOfTotalCharacter[index].get());
     if (!copy) return;
     copy->SetParent(gameObject(), true);
     arrayOfCharactersInScene.emplace_back(copy);
@@ -65,8 +69,10 @@ engine::Routine CharacterManager::SendRangeOfCharacters() {
     if (freeSeats == arrayOfCharacterSeats.size() && !youLose) {
       youLose = true;
       engine::Log::Info("====== All Customers are served now ending the gameplay ======");
-      GamePlay::instance->gameStates = GameState::End;
-      GamePlay::instance->EndingState();
+      if (GamePlay* play = RequireInstance(GamePlay::instance)) {
+        play->gameStates = GameState::End;
+        play->EndingState();
+      }
     }
     co_return;
   }
@@ -86,28 +92,38 @@ void CharacterManager::sendNextCharacterToFront() {
   engine::GameObject* seat = free[engine::Random::Range(0, static_cast<int>(free.size()))];
   engine::GameObject* customer = arrayOfCharactersInScene.front().get();
   arrayOfCharactersInScene.erase(arrayOfCharactersInScene.begin());
-  customer->SetParent(seat, true);
+  if (!customer) return;  // gone with whatever destroyed it
+  engine::Ref<CharacterController> controller = Require<CharacterController>(customer);
+  if (!controller) return;
 
   size_t i = 0;
   for (size_t k = 0; k < arrayOfCharacterSeats.size(); ++k)
     if (arrayOfCharacterSeats[k] == seat) i = k;
-  engine::GameObject* trayTemplate = arrayOfTrays.at(i).get();
+  // Each seat has its tray template and its tray point at the same place.
+  const std::string place = " at place " + std::to_string(i);
+  engine::GameObject* trayTemplate = i < arrayOfTrays.size() ? arrayOfTrays[i].get() : nullptr;
+  engine::GameObject* trayPoint = i < arrayOfTrayPoints.size() ? arrayOfTrayPoints[i].get() : nullptr;
+  if (!trayPoint) {
+    ReportMissing(gameObject(), "a tray point in arrayOfTrayPoints" + place);
+    return;
+  }
   engine::Ref<engine::GameObject> tray = engine::Instantiate(trayTemplate);
   if (!tray) return;
-  tray->SetParent(arrayOfTrayPoints.at(i).get(), true);
+  customer->SetParent(seat, true);
+  tray->SetParent(trayPoint, true);
   tray->SetPosition(trayTemplate->position());
   tray->SetLocalScale(trayTemplate->localScale());
   tray->SetActive(true);
 
-  auto* controller = customer->GetComponent<CharacterController>();
   controller->AssociatedTray = tray;
-  MainScript::instance->customerCounterText->text =
-      std::to_string(arrayOfCharactersInScene.size());
+  if (MainScript* main = RequireInstance(MainScript::instance))
+    main->SetText(main->customerCounterText, "a customerCounterText",
+                  std::to_string(arrayOfCharactersInScene.size()));
   customer->SetActive(true);
   if (engine::GameObject* bones = customer->Find("Bones"))
     bones->SetLocalScale({seat->localScale().x, 1, 1});
   customer->SetPosition(seat->position());
-  engine::Ref<CharacterController> who(controller);
+  engine::Ref<CharacterController> who = controller;
   engine::Tweens::Jump(engine::Ref<engine::GameObject>(customer), seat->position(), 0.1f, 3, 1.0f)
       .OnComplete([who] {
         CharacterController* c = who.get();

@@ -8,7 +8,7 @@
 #include "platform/data/reflect.hpp"
 #include "platform/physics/collider_2d.hpp"
 #include "platform/sys/log.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 
@@ -21,14 +21,14 @@ void DustBin::OnTriggerEnter2D(engine::Collider2D* other) {
   if (!item || (item->tag != tags::kOverCooked && item->tag != tags::kCooked)) return;
   // An item the content gave no price is left alone: nothing to charge.
   engine::Ref<ProductDetails> product = Require<ProductDetails>(item);
-  if (!product) return;
+  MainScript* main = product ? RequireInstance(MainScript::instance) : nullptr;
+  if (!main) return;
   engine::Log::Info("..The Item is Going inside the dustbin..");
   if (dustBinSource) dustBinSource->PlayOneShot(dustBinSound);
   // Untagged at once, so that it is charged only once while it is still inside.
   item->tag = tags::kUntagged;
   const int price = product->ProductPrice;
-  MainScript& m = *MainScript::instance;
-  m.SetCoinsCounter(m.CoinsCounter() - price);
+  main->SetCoinsCounter(main->CoinsCounter() - price);
   SavedProgress::Set(keys::kCoins, SavedProgress::Get(keys::kCoins) - price);
   engine::Ref<engine::GameObject> target(item);
   engine::Tweens::Jump(target, gameObject()->position(), 1.0f, 1, 1.0f);

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/behaviour.hpp"
+#include "platform/data/audio_clip.hpp"
 
 namespace coalside {
 

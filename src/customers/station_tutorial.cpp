@@ -6,7 +6,7 @@
 #include "customers/tutorial_instruction.hpp"
 #include "level/main_script.hpp"
 #include "platform/data/reflect.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 namespace {

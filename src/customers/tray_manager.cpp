@@ -25,6 +25,7 @@ ENGINE_REGISTER(TrayManager) {
 
 void TrayManager::Start() {
   myCamera = engine::Camera::main();
+  RequireRef(myCamera, "a main camera");
   originalPosition = gameObject()->position();
   myAnimator = GetComponent<engine::Animator>();
 }
@@ -39,7 +40,7 @@ void TrayManager::ActiveTickOnServedThing(const std::string& name) {
   if (arrayOfPopUpOrderList.empty()) StartCoroutine(turnOffTheLid());
 }
 
-engine::Routine TrayManager::turnOffTheLid() {
+void TrayManager::MarkCustomerServed() {
   // Entry, pop-up, customer.
   engine::GameObject* entry = currentCharacterPopUp.get();
   engine::GameObject* popup = entry ? entry->parent() : nullptr;
@@ -49,6 +50,10 @@ engine::Routine TrayManager::turnOffTheLid() {
     customer->isCustomerServed = true;
   else
     ReportMissing(gameObject(), "a customer (a CharacterController above its order entry)");
+}
+
+engine::Routine TrayManager::turnOffTheLid() {
+  MarkCustomerServed();
   if (myAnimator) myAnimator->Play("TrayAnimation_Closing");
   if (activeObject) activeObject->SetActive(false);
   co_await engine::Wait(1.0);
@@ -62,14 +67,14 @@ engine::Vec3 TrayManager::PointerWorld() const {
 }
 
 void TrayManager::OnMouseDown() {
-  if (!isTrayDone) return;
-  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  if (!isTrayDone || !myCamera) return;
+  SoundManager::Effect(*this, &SoundManager::buttonClick);
   SetLayerOfShownSprites(*gameObject(), layers::kDraggableItem);
   offset = gameObject()->position() - PointerWorld();
 }
 
 void TrayManager::OnMouseDrag() {
-  if (!isTrayDone) return;
+  if (!isTrayDone || !myCamera) return;
   engine::Vec2 p = engine::Input::PointerPosition();
   curScreenPoint = {p.x, p.y, 0};
   curPosition = myCamera->ScreenToWorldPoint(curScreenPoint) + offset;

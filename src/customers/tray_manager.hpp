@@ -35,6 +35,7 @@ class TrayManager : public engine::Behaviour {
 
  private:
   engine::Vec3 PointerWorld() const;
+  void MarkCustomerServed();
 };
 
 }  // namespace coalside

@@ -1,8 +1,8 @@
 #include "frontend/back_button_script.hpp"
 
 #include "frontend/pop_up_stack.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/data/reflect.hpp"
+#include "platform/data/scene_manager.hpp"
 #include "platform/input/input.hpp"
 
 namespace coalside {

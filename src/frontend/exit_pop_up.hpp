@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/audio_clip.hpp"
+#include "platform/data/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/behaviour.hpp"
 

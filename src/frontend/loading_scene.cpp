@@ -1,11 +1,12 @@
 #include "frontend/loading_scene.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ads/mob_ads_network.hpp"
 #include "frontend/screen_fader.hpp"
-#include "platform/core/scene_manager.hpp"
 #include "platform/data/reflect.hpp"
+#include "platform/data/scene_manager.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/time/time.hpp"
 
@@ -43,17 +44,19 @@ void LoadingScene::LoadScene(int32_t sceneNumber) {
 }
 
 void LoadingScene::Start() {
-  LoadingBar->SetFillAmount(0);
+  fill_ = 0;
+  if (RequireRef(LoadingBar, "a LoadingBar")) LoadingBar->SetFillAmount(0);
   barFilled = false;
   LoadingTime = 0.6f;
   interstitialLoaded = false;
 }
 
 void LoadingScene::Update() {
-  float fill = LoadingBar->fillAmount();
+  float fill = LoadingBar ? LoadingBar->fillAmount() : fill_;
   if (fill < 1) {
-    LoadingBar->SetFillAmount(fill + LoadingTime * engine::Time::deltaTime());
-    if (LoadingBar->fillAmount() * 100 >= 20 && !interstitialLoaded) {
+    fill_ = std::clamp(fill + LoadingTime * engine::Time::deltaTime(), 0.0f, 1.0f);
+    if (LoadingBar) LoadingBar->SetFillAmount(fill_);
+    if (fill_ * 100 >= 20 && !interstitialLoaded) {
       interstitialLoaded = true;
       if (showVideoAd) showAds();
     }
@@ -63,7 +66,7 @@ void LoadingScene::Update() {
     if (ScreenFader* fader = ScreenFader::instance.get()) fader->sceneLoaded(1);
     goToNextScene();
   }
-  long percent = std::lround(LoadingBar->fillAmount() * 100);
+  long percent = std::lround((LoadingBar ? LoadingBar->fillAmount() : fill_) * 100);
   text = (showVideoAd ? "Loading Ad: " : "Loading: ") + std::to_string(percent) + "%";
   if (engine::Text* label = percentageText.get()) label->text = text;
 }

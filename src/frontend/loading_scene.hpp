@@ -49,6 +49,8 @@ class LoadingScene : public engine::Behaviour {
   bool barFilled = false;
   std::string text;
   bool interstitialLoaded = false;
+  // The fill, kept here too so that a screen without its bar still moves on.
+  float fill_ = 0;
 
   static inline int32_t SceneNumber = 0;
 };

@@ -6,7 +6,7 @@
 #include "platform/data/reflect.hpp"
 #include "platform/net/http.hpp"
 #include "platform/time/time.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 

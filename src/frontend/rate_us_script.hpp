@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/behaviour.hpp"
-#include "platform/time/tween.hpp"
+#include "platform/tween/tween.hpp"
 #include "platform/ui/image.hpp"
 
 namespace coalside {

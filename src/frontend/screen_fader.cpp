@@ -4,8 +4,8 @@
 
 #include "platform/data/reflect.hpp"
 #include "platform/input/input.hpp"
-#include "platform/render/gui.hpp"
 #include "platform/time/time.hpp"
+#include "platform/ui/gui.hpp"
 
 namespace coalside {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/behaviour.hpp"
-#include "platform/render/sprite.hpp"
+#include "platform/data/sprite.hpp"
 
 namespace coalside {
 

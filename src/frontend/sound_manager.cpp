@@ -20,16 +20,22 @@ ENGINE_REGISTER(SoundManager) {
 
 void SoundManager::Awake() { instance = this; }
 
+void SoundManager::Effect(const engine::Component& asker, Clip SoundManager::*which) {
+  if (SoundManager* sounds = asker.RequireInstance(instance)) sounds->PlayEffect(sounds->*which);
+}
+
 void SoundManager::PlayEffect(const Clip& x) {
-  if (x) effectSource->PlayOneShot(x, 1.0f);
+  if (x && RequireRef(effectSource, "an effectSource")) effectSource->PlayOneShot(x, 1.0f);
 }
 
 void SoundManager::PlayLoop(const Clip& x) {
+  if (!RequireRef(loopSource, "a loopSource")) return;
   loopSource->SetClip(x);
   loopSource->Play();
 }
 
 void SoundManager::StopLoop() {
+  if (!RequireRef(loopSource, "a loopSource")) return;
   loopSource->Stop();
   loopSource->SetClip(nullptr);
 }

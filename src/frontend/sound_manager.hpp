@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/behaviour.hpp"
+#include "platform/data/audio_clip.hpp"
 
 namespace coalside {
 
@@ -27,6 +27,9 @@ class SoundManager : public engine::Behaviour {
   Clip LetsGetCreative;
 
   void Awake() override;
+  // One of the scene's effects for a behaviour of the scene; without a sound manager, one
+  // error line on the asker and silence.
+  static void Effect(const engine::Component& asker, Clip SoundManager::*which);
   void PlayEffect(const Clip& x);
   void PlayLoop(const Clip& x);
   void StopLoop();

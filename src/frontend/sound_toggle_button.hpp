@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/core/behaviour.hpp"
-#include "platform/render/sprite.hpp"
+#include "platform/data/sprite.hpp"
 
 namespace coalside {
 

@@ -1,7 +1,7 @@
 #include "frontend/splash_script.hpp"
 
-#include "platform/core/scene_manager.hpp"
 #include "platform/data/reflect.hpp"
+#include "platform/data/scene_manager.hpp"
 #include "platform/fx/animator.hpp"
 
 namespace coalside {

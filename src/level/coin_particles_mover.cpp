@@ -6,9 +6,14 @@ namespace coalside {
 
 ENGINE_REGISTER(CoinParticlesMover) { f.Field("Target", &CoinParticlesMover::Target); }
 
-void CoinParticlesMover::Start() { p = GetComponent<engine::ParticleSystem>(); }
+void CoinParticlesMover::Start() {
+  p = Require<engine::ParticleSystem>(gameObject());
+  // Without either there is nothing to steer: said once, and no more frames are spent on it.
+  if (!p || !RequireRef(Target, "a Target")) SetEnabled(false);
+}
 
 void CoinParticlesMover::Update() {
+  if (!p || !Target) return;
   p->GetParticles(particles);
   if (particles.empty()) return;
   const engine::Vec3 target = Target->position();

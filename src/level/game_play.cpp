@@ -9,7 +9,7 @@
 #include "platform/core/world.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/sys/log.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 
@@ -26,7 +26,25 @@ void SetChildText(const engine::Component& asker, engine::GameObject* page, cons
     if (engine::Ref<engine::Text> t = asker.Require<engine::Text>(o.get())) t->text = text;
 }
 
-void PlayPopUp() { SoundManager::instance->PlayEffect(SoundManager::instance->popUpSound); }
+void PlayPopUp(const engine::Component& asker) {
+  SoundManager::Effect(asker, &SoundManager::popUpSound);
+}
+
+// A page of the level's canvas, shown with a pop-up; false after one error line when the
+// scene controller was given none.
+bool ShowPage(const engine::Component& asker, const MainScript& main,
+              const engine::Ref<engine::GameObject>& page, const char* field, float scale) {
+  if (!main.RequireRef(page, field)) return false;
+  PlayPopUp(asker);
+  page->SetActive(true);
+  engine::Tweens::Scale(page, scale, 0.5f);
+  return true;
+}
+
+void DimTheWorld(const MainScript& main) {
+  if (main.RequireRef(main.blackTexture, "a blackTexture"))
+    engine::Tweens::Color(main.blackTexture, engine::Color::Black(0.5f), 0.5f);
+}
 
 // The cross-promotion pop-up, when the scene has one.
 void ShowCrossPromotion() {
@@ -57,11 +75,12 @@ void GamePlay::SetGameStates(GameState value) {
 engine::Routine GamePlay::StartingState() {
   engine::Log::Info("------------- Game is in the starting state ---------------");
   co_await engine::Wait(0.1);
-  MainScript& main = *MainScript::instance;
-  main.menuButton->SetActive(false);
-  engine::Tweens::Color(main.blackTexture, engine::Color::Black(0.5f), 0.5f);
-  PlayPopUp();
-  engine::Tweens::Scale(main.StartingPage, 1.0f, 0.5f);
+  MainScript* found = RequireInstance(MainScript::instance);
+  if (!found) co_return;
+  MainScript& main = *found;
+  if (main.RequireRef(main.menuButton, "a menuButton")) main.menuButton->SetActive(false);
+  DimTheWorld(main);
+  if (!ShowPage(*this, main, main.StartingPage, "a StartingPage", 1.0f)) co_return;
   engine::GameObject* page = main.StartingPage.get();
   SetChildText(*this, page, "LevelNumberText", std::to_string(SelectionScene::selectedLevelNumber));
   SetChildText(*this, page, "CustomerNumberText", std::to_string(SelectionScene::numberOfCharacterApears));
@@ -74,8 +93,9 @@ void GamePlay::EndingState() {
   if (ended_) return;
   ended_ = true;
   engine::Log::Info("------------- Game is in the Ending state ---------------");
-  MainScript::instance->HideTutorials();
-  if (CharacterManager::instance->numberOfCustomerServed < SelectionScene::numberOfCharacterApears)
+  if (MainScript* main = RequireInstance(MainScript::instance)) main->HideTutorials();
+  CharacterManager* flow = RequireInstance(CharacterManager::instance);
+  if (!flow || flow->numberOfCustomerServed < SelectionScene::numberOfCharacterApears)
     StartCoroutine(LosingState());
   else
     StartCoroutine(WinningState());
@@ -84,10 +104,8 @@ void GamePlay::EndingState() {
 engine::Routine GamePlay::LosingState() {
   engine::Log::Info("------------- Game is in the losing state ---------------");
   co_await engine::Wait(0.1);
-  MainScript& main = *MainScript::instance;
-  PlayPopUp();
-  main.LosingPage->SetActive(true);
-  engine::Tweens::Scale(main.LosingPage, 0.8f, 0.5f);
+  if (MainScript* main = RequireInstance(MainScript::instance))
+    ShowPage(*this, *main, main->LosingPage, "a LosingPage", 0.8f);
 }
 
 engine::Routine GamePlay::WinningState() {
@@ -95,19 +113,20 @@ engine::Routine GamePlay::WinningState() {
   const int level = SelectionScene::selectedLevelNumber;
   if (level == 2) ShowCrossPromotion();
   co_await engine::Wait(0.1);
-  MainScript& main = *MainScript::instance;
+  MainScript* found = RequireInstance(MainScript::instance);
+  if (!found) co_return;
+  MainScript& main = *found;
   if (main.coinRainPS) main.coinRainPS->Play();
   if (main.moneyRainPS) main.moneyRainPS->Play();
   const int earned = main.CoinsCounter();
   SavedProgress::Set(keys::kCoins, SavedProgress::Get(keys::kCoins) + earned);
-  engine::Tweens::Color(main.blackTexture, engine::Color::Black(0.5f), 0.5f);
-  main.WinningPage->SetActive(true);
-  PlayPopUp();
-  engine::Tweens::Scale(main.WinningPage, 1.0f, 0.5f);
+  DimTheWorld(main);
+  const bool shown = ShowPage(*this, main, main.WinningPage, "a WinningPage", 1.0f);
   const std::string bestKey = SavedProgress::PreviousCashKey(level);
   const int previous = SavedProgress::Get(bestKey, 0);
   if (earned > previous) SavedProgress::Set(bestKey, earned);
   SavedProgress::Set(SavedProgress::Composite(main.savingStartupString, level), 1);
+  if (!shown) co_return;
   engine::GameObject* page = main.WinningPage.get();
   SetChildText(*this, page, "LevelCashText", std::to_string(earned));
   SetChildText(*this, page, "PreviousCashText", std::to_string(previous));

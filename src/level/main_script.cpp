@@ -60,8 +60,17 @@ int ParseCounter(const std::string& text) {
   return value;
 }
 
-int MainScript::CoinsCounter() const { return ParseCounter(coinsCounterText->text); }
-void MainScript::SetCoinsCounter(int value) { coinsCounterText->text = std::to_string(value); }
+int MainScript::CoinsCounter() const {
+  return coinsCounterText ? ParseCounter(coinsCounterText->text) : 0;
+}
+void MainScript::SetCoinsCounter(int value) {
+  SetText(coinsCounterText, "a coinsCounterText", std::to_string(value));
+}
+
+void MainScript::SetText(const engine::Ref<engine::Text>& field, const char* what,
+                         const std::string& text) {
+  if (RequireRef(field, what)) field->text = text;
+}
 
 void MainScript::Awake() {
   instance = this;
@@ -73,10 +82,11 @@ void MainScript::Awake() {
 }
 
 void MainScript::Start() {
-  GamePlay::instance->SetGameStates(GameState::Start);
-  coinsCounterText->text = "0";
-  LevelNumberText->text = std::to_string(SelectionScene::selectedLevelNumber);
-  customerCounterText->text = std::to_string(SelectionScene::numberOfCharacterApears);
+  if (GamePlay* play = RequireInstance(GamePlay::instance)) play->SetGameStates(GameState::Start);
+  SetText(coinsCounterText, "a coinsCounterText", "0");
+  SetText(LevelNumberText, "a LevelNumberText", std::to_string(SelectionScene::selectedLevelNumber));
+  SetText(customerCounterText, "a customerCounterText",
+          std::to_string(SelectionScene::numberOfCharacterApears));
   LoadUserSelectedAudioState();
   activeSectionAsProgrammed();
   activeBoosts();
@@ -114,19 +124,30 @@ void MainScript::activeSectionAsProgrammed() {
 
 void MainScript::activeBoosts() {
   if (SavedProgress::IsSet(keys::k3CustomerMorePower)) {
-    CharacterManager::instance->GenerateCharactersForThisScene(3);
-    customerCounterText->text = std::to_string(SelectionScene::numberOfCharacterApears + 3);
+    if (CharacterManager* flow = RequireInstance(CharacterManager::instance))
+      flow->GenerateCharactersForThisScene(3);
+    SetText(customerCounterText, "a customerCounterText",
+            std::to_string(SelectionScene::numberOfCharacterApears + 3));
   }
-  if (SavedProgress::IsSet(keys::kRemoveTimeBarPower)) timeCounter->SetActive(false);
+  if (SavedProgress::IsSet(keys::kRemoveTimeBarPower) && RequireRef(timeCounter, "a timeCounter"))
+    timeCounter->SetActive(false);
 }
 
 void MainScript::UnlockPurchasedItems() {
-  if (SavedProgress::IsSet(keys::kIsBurnerPurchased)) burner->SetActive(true);
-  if (SavedProgress::IsSet(keys::kIsJuicerPurchased)) juicer->SetActive(true);
+  if (SavedProgress::IsSet(keys::kIsBurnerPurchased) && RequireRef(burner, "a burner"))
+    burner->SetActive(true);
+  if (SavedProgress::IsSet(keys::kIsJuicerPurchased) && RequireRef(juicer, "a juicer"))
+    juicer->SetActive(true);
   if (SavedProgress::IsSet(keys::kIsFryerPurchased)) {
+    // Each fryer goes with the fries tray of the same place.
     for (size_t i = 0; i < arrayOfFriers.size(); ++i) {
+      const std::string place = " at place " + std::to_string(i);
+      if (!RequireRef(arrayOfFriers[i], "a fryer in arrayOfFriers" + place)) continue;
       arrayOfFriers[i]->SetActive(true);
-      arrayOfTrays[i]->itemThatAreCurrentlyGenerate = 4;
+      if (i < arrayOfTrays.size() && arrayOfTrays[i])
+        arrayOfTrays[i]->itemThatAreCurrentlyGenerate = 4;
+      else
+        ReportMissing(gameObject(), "a fries tray in arrayOfTrays" + place);
     }
   }
 }

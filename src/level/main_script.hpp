@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_clip.hpp"
 #include "platform/core/behaviour.hpp"
+#include "platform/data/audio_clip.hpp"
+#include "platform/data/sprite.hpp"
 #include "platform/fx/particle_system.hpp"
-#include "platform/render/sprite.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 
@@ -60,9 +60,11 @@ class MainScript : public engine::Behaviour {
   void Start() override;
   void HideTutorials();
 
-  // The coin counter text as a number, and writing it back.
+  // The coin counter text as a number (0 without one), and writing it back.
   int CoinsCounter() const;
   void SetCoinsCounter(int value);
+  // Writes one of its texts, or logs that the content gave none.
+  void SetText(const engine::Ref<engine::Text>& field, const char* what, const std::string& text);
 
  private:
   void LoadUserSelectedAudioState();

@@ -33,13 +33,16 @@ void SceneTimeManager::Start() {
     timeTextPlace = Require<engine::Text>(place.get());
   timeRemaining = static_cast<float>(GamePlay::LevelTimeLimit());
   ShowTime();
+  // A clock with no game to end does not run.
+  if (!RequireInstance(GamePlay::instance)) SetEnabled(false);
 }
 
 void SceneTimeManager::Update() {
-  if (GamePlay::instance->GameStates() != GameState::Playing || MainScript::isTutorial) return;
+  GamePlay* play = GamePlay::instance.get();
+  if (!play || play->GameStates() != GameState::Playing || MainScript::isTutorial) return;
   timeRemaining -= engine::Time::deltaTime();
   ShowTime();
-  if (timeRemaining <= 0) GamePlay::instance->SetGameStates(GameState::End);
+  if (timeRemaining <= 0) play->SetGameStates(GameState::End);
 }
 
 void SceneTimeManager::ShowTime() {

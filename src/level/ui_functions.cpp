@@ -9,7 +9,7 @@
 #include "level/progress/selection_scene.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/time/time.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 
@@ -24,30 +24,35 @@ void UI_Functions::PlayTheGame() {
   // The page takes half a second to close; a second press meanwhile must not start the level
   // twice.
   if (playPressed_) return;
+  MainScript* main = RequireInstance(MainScript::instance);
+  if (!main || !main->RequireRef(main->StartingPage, "a StartingPage")) return;
   playPressed_ = true;
-  MainScript& main = *MainScript::instance;
-  engine::Tweens::Color(main.blackTexture, engine::Color::Black(0), 0.5f);
-  SoundManager::instance->PlayEffect(SoundManager::instance->popUpSound);
-  engine::Tweens::Scale(main.StartingPage, 0.0f, 0.5f).OnComplete([] {
-    MainScript& m = *MainScript::instance;
-    GamePlay::instance->SetGameStates(GameState::Playing);
-    m.menuButton->SetActive(true);
-    CharacterManager& flow = *CharacterManager::instance;
-    flow.StartCoroutine(flow.SendRangeOfCharacters());
-    using S = SelectionScene;
-    if (S::isBBQOn && !S::isSteakOn && !S::isSausageOn) {
-      MainScript::isTutorial = true;
-      m.BBQTutorial->SetActive(true);
-    }
-    if (S::isAppleJuiceOn && !S::isOrangeJuiceOn && !S::isStrawberryJuiceOn) {
-      MainScript::isTutorial = true;
-      m.JuiceTutorial->SetActive(true);
-    }
-    if (S::isPapperFriesOn && !S::isSaltyFriesOn && !S::isSpicyFriesOn) {
-      MainScript::isTutorial = true;
-      m.FriesTutorial->SetActive(true);
-    }
-  });
+  if (main->RequireRef(main->blackTexture, "a blackTexture"))
+    engine::Tweens::Color(main->blackTexture, engine::Color::Black(0), 0.5f);
+  SoundManager::Effect(*this, &SoundManager::popUpSound);
+  engine::Tweens::Scale(main->StartingPage, 0.0f, 0.5f).OnComplete(this, [this] { StartPlaying(); });
+}
+
+void UI_Functions::StartPlaying() {
+  MainScript* main = RequireInstance(MainScript::instance);
+  GamePlay* play = RequireInstance(GamePlay::instance);
+  CharacterManager* flow = RequireInstance(CharacterManager::instance);
+  if (!main || !play || !flow) return;
+  play->SetGameStates(GameState::Playing);
+  if (main->RequireRef(main->menuButton, "a menuButton")) main->menuButton->SetActive(true);
+  flow->StartCoroutine(flow->SendRangeOfCharacters());
+  // A tutorial the content lacks does not hold the level still: nothing would close it.
+  auto tutorial = [main](const engine::Ref<engine::GameObject>& page, const char* what) {
+    if (!main->RequireRef(page, what)) return;
+    MainScript::isTutorial = true;
+    page->SetActive(true);
+  };
+  using S = SelectionScene;
+  if (S::isBBQOn && !S::isSteakOn && !S::isSausageOn) tutorial(main->BBQTutorial, "a BBQTutorial");
+  if (S::isAppleJuiceOn && !S::isOrangeJuiceOn && !S::isStrawberryJuiceOn)
+    tutorial(main->JuiceTutorial, "a JuiceTutorial");
+  if (S::isPapperFriesOn && !S::isSaltyFriesOn && !S::isSpicyFriesOn)
+    tutorial(main->FriesTutorial, "a FriesTutorial");
 }
 
 void UI_Functions::GoToSelectionScene() {

@@ -13,6 +13,9 @@ class UI_Functions : public engine::Behaviour {
   void TryAgainNo();
 
  private:
+  // When the starting page has closed: the level runs, the customers come, a first level's
+  // tutorial shows.
+  void StartPlaying();
   engine::Routine FadeAndLoadSelection();
   bool playPressed_ = false;
 };

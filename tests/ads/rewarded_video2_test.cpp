@@ -7,7 +7,7 @@
 #include "ads/advert_state.hpp"
 #include "level/progress/saved_progress.hpp"
 #include "platform/ads/ad_network_b.hpp"
-#include "platform/core/scene_manager.hpp"
+#include "platform/data/scene_manager.hpp"
 #include "platform/input/input.hpp"
 #include "platform/net/http.hpp"
 #include "support/test_world.hpp"

@@ -36,6 +36,7 @@ std::string Fixture(const std::string& type, int panels) {
         std::to_string(0.1 * i) + ", 0] } ] }";
   }
   return R"({ "objects": [
+    { "name": "Camera", "tag": "MainCamera", "components": [ { "type": "Camera" } ] },
     { "name": "Seats", "children": [ { "name": "Seat0", "position": [-3, 0] },
       { "name": "Seat1", "position": [-1, 0] }, { "name": "Seat2", "position": [1, 0] } ] },
     { "name": "TrayPoints", "children": [ { "name": "TrayPoint0", "position": [-3, -1] },

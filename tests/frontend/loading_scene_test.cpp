@@ -7,7 +7,7 @@
 
 #include "ads/advert_state.hpp"
 #include "frontend/screen_fader.hpp"
-#include "platform/core/scene_manager.hpp"
+#include "platform/data/scene_manager.hpp"
 #include "support/test_world.hpp"
 
 namespace coalside {

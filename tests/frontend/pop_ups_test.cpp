@@ -8,7 +8,7 @@
 #include "frontend/pop_up_stack.hpp"
 #include "frontend/rate_us_script.hpp"
 #include "level/progress/saved_progress.hpp"
-#include "platform/core/scene_manager.hpp"
+#include "platform/data/scene_manager.hpp"
 #include "platform/input/input.hpp"
 #include "platform/net/http.hpp"
 #include "platform/sys/application.hpp"

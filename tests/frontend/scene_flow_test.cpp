@@ -11,7 +11,7 @@
 #include "level/progress/saved_progress.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/core/scene_manager.hpp"
+#include "platform/data/scene_manager.hpp"
 #include "platform/fx/animator.hpp"
 #include "platform/fx/particle_system.hpp"
 #include "platform/input/input.hpp"

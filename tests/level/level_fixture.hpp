@@ -17,7 +17,7 @@
 #include "level/ui_functions.hpp"
 #include "platform/ads/test_ad_network.hpp"
 #include "platform/audio/audio_listener.hpp"
-#include "platform/core/scene_manager.hpp"
+#include "platform/data/scene_manager.hpp"
 #include "platform/time/time.hpp"
 #include "platform/ui/text.hpp"
 #include "support/test_world.hpp"

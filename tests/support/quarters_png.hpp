@@ -7,8 +7,8 @@
 
 namespace testing_support {
 
-// A PNG of w x h pixels in opaque quarters: red, blue above; green, yellow below.
-inline std::string QuartersPng(int w, int h) {
+// A PNG (or JPEG) of w x h pixels in opaque quarters: red, blue above; green, yellow below.
+inline std::string QuartersPng(int w, int h, bool jpeg = false) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   const SDL_Rect q[4] = {{0, 0, w / 2, h / 2},
                          {w / 2, 0, w - w / 2, h / 2},
@@ -19,7 +19,10 @@ inline std::string QuartersPng(int w, int h) {
     SDL_FillRect(s, &q[i], SDL_MapRGBA(s->format, rgb[i][0], rgb[i][1], rgb[i][2], 255));
   std::string buffer(static_cast<size_t>(w) * h * 4 + 65536, '\0');
   SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  IMG_SavePNG_RW(s, rw, 0);
+  if (jpeg)
+    IMG_SaveJPG_RW(s, rw, 0, 90);
+  else
+    IMG_SavePNG_RW(s, rw, 0);
   buffer.resize(static_cast<size_t>(SDL_RWtell(rw)));
   SDL_RWclose(rw);
   SDL_FreeSurface(s);

@@ -33,7 +33,7 @@ void ClickToItemGenerationScript::OnMouseDown() {
   }
   engine::Log::Info("Creating a new juice");
   isStart = true;
-  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  SoundManager::Effect(*this, &SoundManager::buttonClick);
 }
 
 void ClickToItemGenerationScript::Update() {

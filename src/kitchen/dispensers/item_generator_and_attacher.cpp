@@ -40,7 +40,7 @@ void ItemGeneratorAndAttacher::OnTouchBegin() {
   look->sortingLayerName = layers::kDraggableItem;
   selectedItem = copy;
   stop = true;
-  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  SoundManager::Effect(*this, &SoundManager::buttonClick);
 }
 
 void ItemGeneratorAndAttacher::OnTouchMoved() {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/core/behaviour.hpp"
+#include "platform/data/sprite.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/render/sprite.hpp"
 
 namespace coalside {
 

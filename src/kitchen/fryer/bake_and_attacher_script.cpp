@@ -63,7 +63,7 @@ void BakeAndAttacherScript::OnMouseDown() {
   if (myAudioSource) myAudioSource->Stop();
   offset = gameObject()->position() - PointerWorldPoint(myCamera.get());
   gameObject()->SetLocalScale(originalScale + engine::Vec3{scalingFactor, scalingFactor, scalingFactor});
-  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  SoundManager::Effect(*this, &SoundManager::buttonClick);
 }
 
 void BakeAndAttacherScript::OnMouseDrag() {

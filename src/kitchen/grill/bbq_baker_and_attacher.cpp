@@ -98,7 +98,7 @@ void BBQBakerAndAttacher::OnTouchBegin() {
   ShowPepper(false);
   offset = gameObject()->position() - location;
   gameObject()->SetLocalScale(originalScale + engine::Vec3{scalingFactor, scalingFactor, scalingFactor});
-  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  SoundManager::Effect(*this, &SoundManager::buttonClick);
 }
 
 void BBQBakerAndAttacher::OnTouchMoved() {

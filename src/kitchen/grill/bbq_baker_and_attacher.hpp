@@ -3,9 +3,9 @@
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/behaviour.hpp"
+#include "platform/data/sprite.hpp"
 #include "platform/physics/polygon_collider_2d.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/render/sprite.hpp"
 #include "platform/render/sprite_renderer.hpp"
 
 namespace coalside {

@@ -22,7 +22,7 @@ Doneness CookOneFrame(Item& item) {
     item.baked = true;
     item.mySpriteRenderer->sprite = item.bakedShape;
     object->tag = tags::kCooked;
-    SoundManager::instance->PlayEffect(SoundManager::instance->microwaveOvenSound);
+    SoundManager::Effect(item, &SoundManager::microwaveOvenSound);
     return Doneness::Cooked;
   }
   item.baked = false;

@@ -7,7 +7,7 @@
 #include "platform/data/reflect.hpp"
 #include "platform/fx/particle_system.hpp"
 #include "platform/input/input.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 
@@ -59,7 +59,7 @@ void GlassItemHandler::CheckIsGlassFilled() {
 
 void GlassItemHandler::OnMouseDown() {
   if (!Carriable()) return;
-  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  SoundManager::Effect(*this, &SoundManager::buttonClick);
   ShiftSortingOrder(*gameObject(), 100);
   offset = gameObject()->position() - PointerWorldPoint(myCamera.get());
 }
@@ -146,7 +146,7 @@ void GlassItemHandler::JuiceStep2(engine::Ref<engine::GameObject> juicer) {
       pour->startColor = juiceColor;
       pour->Play();
     }
-  SoundManager::instance->PlayEffect(SoundManager::instance->juicerSound);
+  SoundManager::Effect(*this, &SoundManager::juicerSound);
   if (!juiceLayer) {
     ReportMissing(gameObject(), "a juiceLayer");
     JuiceStep3();

@@ -49,7 +49,7 @@ void SauseBottleScript::OnTouchBegin() {
   sprite->sortingLayerName = layers::kDraggableItem;
   selectedItem = gameObject();
   stop = true;
-  SoundManager::instance->PlayEffect(SoundManager::instance->buttonClick);
+  SoundManager::Effect(*this, &SoundManager::buttonClick);
 }
 
 void SauseBottleScript::OnTouchMoved() {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/behaviour.hpp"
+#include "platform/data/audio_clip.hpp"
 #include "platform/render/camera.hpp"
 
 namespace coalside {

@@ -2,7 +2,7 @@
 
 #include "level/progress/saved_progress.hpp"
 #include "platform/data/reflect.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace coalside {
 
@@ -24,19 +24,21 @@ void SelectionScene::ResetRecord() {
 
 void SelectionScene::Start() {
   myCamera = engine::Camera::main();
-  myCamera->aspect = 1.5f;
+  if (RequireRef(myCamera, "a main camera")) myCamera->aspect = 1.5f;
+  RequireRef(coinsText, "a coinsText");
 }
 
 void SelectionScene::Update() {
-  coinsText->text = "Coins: " + std::to_string(SavedProgress::Get(keys::kCoins));
+  if (coinsText) coinsText->text = "Coins: " + std::to_string(SavedProgress::Get(keys::kCoins));
 }
 
-void SelectionScene::NextButton() {
-  engine::Tweens::MoveY(engine::Ref<engine::GameObject>(myCamera->gameObject()), 6.4f, 1.0f);
-}
+void SelectionScene::NextButton() { MoveCameraTo(6.4f); }
 
-void SelectionScene::BackButton() {
-  engine::Tweens::MoveY(engine::Ref<engine::GameObject>(myCamera->gameObject()), 0.0f, 1.0f);
+void SelectionScene::BackButton() { MoveCameraTo(0.0f); }
+
+void SelectionScene::MoveCameraTo(float y) {
+  if (RequireRef(myCamera, "a main camera"))
+    engine::Tweens::MoveY(engine::Ref<engine::GameObject>(myCamera->gameObject()), y, 1.0f);
 }
 
 }  // namespace coalside

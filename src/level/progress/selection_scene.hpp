@@ -39,6 +39,7 @@ class SelectionScene : public engine::Behaviour {
   void BackButton();
 
  private:
+  void MoveCameraTo(float y);
   engine::Ref<engine::Camera> myCamera;
 };
 

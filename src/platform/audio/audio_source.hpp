@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/audio/audio_clip.hpp"
 #include "platform/core/behaviour.hpp"
+#include "platform/data/audio_clip.hpp"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/draw_list.hpp"
+#include "platform/backend/draw_list.hpp"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ class RenderDevice {
   virtual bool LoadTexture(Texture& texture, const std::string& file) = 0;
   virtual bool LoadTextureFromMemory(Texture& texture, const std::string& bytes) = 0;
   // A decoder that reads no state of this device once made, so it may run on another thread.
-  // This one only checks the header (PictureHeader::CheckDownload).
+  // This one only checks the header (RefusedDownload in picture_check.hpp).
   virtual PictureDecoder MakePictureDecoder() const;
   // On the main thread: makes the texture of a picture that some device's decoder accepted.
   virtual bool AdoptPicture(Texture& texture, DecodedPicture& picture);

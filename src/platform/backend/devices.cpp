@@ -1,6 +1,7 @@
 #include "platform/backend/backend.hpp"
+#include "platform/backend/picture_check.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
-#include "platform/render/picture_header.hpp"
+#include "platform/data/assets.hpp"
 
 namespace engine {
 namespace {
@@ -12,11 +13,17 @@ std::unique_ptr<AudioDevice>& AudioSlot() {
   static std::unique_ptr<AudioDevice> device = std::make_unique<HeadlessAudioDevice>();
   return device;
 }
+// The content cache reads pictures through whichever render device is in use.
+[[maybe_unused]] const bool g_readsPictures = [] {
+  Assets::SetPictureReader(
+      [](Texture& texture, const std::string& file) { return Devices::Render().LoadTexture(texture, file); });
+  return true;
+}();
 }  // namespace
 
 PictureDecoder RenderDevice::MakePictureDecoder() const {
   return [](const std::string& bytes, int maxSide, DecodedPicture& out) {
-    std::string refused = PictureHeader::CheckDownload(bytes, maxSide, out.width, out.height);
+    std::string refused = RefusedDownload(bytes, maxSide, out.width, out.height);
     if (refused.empty()) out.encoded = bytes;
     return refused;
   };

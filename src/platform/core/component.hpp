@@ -41,6 +41,22 @@ class Component : public Object {
   Ref<GameObject> RequireChild(const GameObject* on, std::string_view name) const;
   Ref<GameObject> RequireChildAt(const GameObject* on, size_t index) const;
   void ReportMissing(const GameObject* on, std::string_view what) const;
+  // A reference the content must fill in: true when it is there, else the same one error line
+  // on this object, e.g. RequireRef(menuButton, "a menuButton").
+  template <class T>
+  bool RequireRef(const Ref<T>& field, std::string_view what) const {
+    if (field) return true;
+    ReportMissing(owner_, what);
+    return false;
+  }
+  // The scene's one T (a manager that sets a static handle to itself), else null after one
+  // error line "... needs a T in the scene".
+  template <class T>
+  T* RequireInstance(const Ref<T>& instance) const {
+    if (T* found = instance.get()) return found;
+    ReportMissing(owner_, "a " + T::StaticType().name + " in the scene");
+    return nullptr;
+  }
 
  protected:
   Component() = default;

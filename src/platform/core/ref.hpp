@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "platform/core/object.hpp"
 
@@ -41,6 +42,15 @@ class Ref {
   }
   ObjectId id_;
 };
+
+// A callback for anything that stores it past this call (an advert event, a download, a
+// network reply): it holds its owner by handle and does nothing once the owner is destroyed.
+template <class F>
+auto WhileAlive(Object* owner, F fn) {
+  return [owner = Ref<Object>(owner), fn = std::move(fn)](auto&&... args) {
+    if (owner) fn(std::forward<decltype(args)>(args)...);
+  };
+}
 
 // Narrowing conversion with a type check; null when the target is not a T.
 template <class T, class U>

@@ -12,7 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/backend/backend.hpp"
 #include "platform/data/json_file.hpp"
 #include "platform/data/load_context.hpp"
 
@@ -305,13 +304,19 @@ Sprite Assets::GetSprite(const std::string& name) {
   return sprite;
 }
 
+namespace {
+Assets::PictureReader g_pictureReader = nullptr;
+}  // namespace
+
+void Assets::SetPictureReader(PictureReader reader) { g_pictureReader = reader; }
+
 std::shared_ptr<Texture> Assets::GetTexture(const std::string& relativeFile) {
   Caches& s = State();
   if (auto it = s.textures.find(relativeFile); it != s.textures.end()) return it->second;
   auto texture = std::make_shared<Texture>();
   std::string path = PathOf(relativeFile);
   texture->path = path;
-  if (!Devices::Render().LoadTexture(*texture, path))
+  if (!g_pictureReader || !g_pictureReader(*texture, path))
     throw ContentError(path, "", "a readable image");
   s.textures.emplace(relativeFile, texture);
   return texture;

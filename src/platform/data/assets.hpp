@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_clip.hpp"
-#include "platform/render/font.hpp"
-#include "platform/render/sprite.hpp"
+#include "platform/data/audio_clip.hpp"
+#include "platform/data/font.hpp"
+#include "platform/data/sprite.hpp"
 
 namespace engine {
 
@@ -42,6 +42,11 @@ class Assets {
   static std::shared_ptr<Font> GetFont(const std::string& name);
   static std::shared_ptr<Font> DefaultFont();
   static void ClearCache();
+
+  // How a picture file becomes a texture: through the render device in use, which the device
+  // layer above installs here at start. False when the file is no whole picture.
+  using PictureReader = bool (*)(Texture& texture, const std::string& file);
+  static void SetPictureReader(PictureReader reader);
 
   // Whether a name is there, so that a loader can blame the file that asked for it.
   static bool HasSprite(const std::string& name);

@@ -8,7 +8,7 @@
 
 #include "platform/core/math.hpp"
 #include "platform/data/field_traits.hpp"
-#include "platform/render/sprite.hpp"
+#include "platform/data/sprite.hpp"
 
 namespace engine {
 

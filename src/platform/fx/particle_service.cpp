@@ -1,8 +1,8 @@
 #include "platform/fx/particle_service.hpp"
 
 #include "platform/fx/particle_system.hpp"
-#include "platform/render/render_service.hpp"
 #include "platform/time/time.hpp"
+#include "platform/ui/render_service.hpp"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/data/reflect.hpp"
-#include "platform/render/render_service.hpp"
 #include "platform/sys/random.hpp"
+#include "platform/ui/render_service.hpp"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/behaviour.hpp"
 #include "platform/core/math.hpp"
-#include "platform/render/sprite.hpp"
+#include "platform/data/sprite.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/data/texture.hpp"
 #include "platform/net/http.hpp"
-#include "platform/render/texture.hpp"
 
 namespace engine {
 

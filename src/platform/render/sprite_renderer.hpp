@@ -3,7 +3,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
-#include "platform/render/sprite.hpp"
+#include "platform/data/sprite.hpp"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backend/draw_list.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 #include "platform/data/field_traits.hpp"
-#include "platform/render/draw_list.hpp"
 
 namespace engine {
 

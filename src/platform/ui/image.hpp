@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/render/sprite.hpp"
+#include "platform/data/sprite.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace engine {

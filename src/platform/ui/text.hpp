@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/font.hpp"
+#include "platform/data/font.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace engine {

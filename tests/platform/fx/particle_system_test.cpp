@@ -8,10 +8,10 @@
 
 #include "platform/data/scene_loader.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/render/render_service.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/sys/random.hpp"
 #include "platform/time/time.hpp"
+#include "platform/ui/render_service.hpp"
 #include "support/test_world.hpp"
 
 namespace engine {

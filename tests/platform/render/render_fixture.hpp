@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/core/world.hpp"
+#include "platform/data/texture.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/render/render_service.hpp"
 #include "platform/render/sprite_renderer.hpp"
-#include "platform/render/texture.hpp"
+#include "platform/ui/render_service.hpp"
 
 namespace engine::testing {
 

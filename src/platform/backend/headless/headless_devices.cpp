@@ -4,20 +4,20 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/audio/audio_clip.hpp"
-#include "platform/render/picture_header.hpp"
+#include "platform/backend/picture_check.hpp"
+#include "platform/data/audio_clip.hpp"
 #include "platform/time/time.hpp"
 
 namespace engine {
 
 bool HeadlessRenderDevice::ReadImageSize(const std::string& b, int& width, int& height) {
-  return PictureHeader::Read(b, width, height) != PictureHeader::Format::None;
+  return PictureIsWhole(b, width, height);
 }
 
 bool HeadlessRenderDevice::LoadTexture(Texture& texture, const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
-  // The whole file: a PNG is checked to its end chunk, a JPEG's frame header can sit far in.
+  // The whole file: every picture is checked to its end.
   std::string bytes(std::istreambuf_iterator<char>(in), {});
   return ReadImageSize(bytes, texture.width, texture.height);
 }

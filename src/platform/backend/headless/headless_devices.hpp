@@ -13,7 +13,7 @@ class HeadlessRenderDevice : public RenderDevice {
   bool LoadTextureFromMemory(Texture& texture, const std::string& bytes) override;
   void Draw(const DrawList& list) override { lastCommandCount = list.commands.size(); }
   size_t lastCommandCount = 0;
-  // Width and height from a PNG, JPEG or GIF header; false when the bytes are none of these.
+  // Width and height of a whole PNG, JPEG or GIF (picture_check.hpp); false otherwise.
   static bool ReadImageSize(const std::string& bytes, int& width, int& height);
 };
 

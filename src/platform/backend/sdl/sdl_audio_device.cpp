@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/audio_clip.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
+#include "platform/data/audio_clip.hpp"
 #include "platform/sys/log.hpp"
 
 namespace engine {

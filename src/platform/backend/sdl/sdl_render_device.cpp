@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
+#include "platform/backend/picture_check.hpp"
 #include "platform/backend/sdl/sdl_text_cache.hpp"
 #include "platform/data/assets.hpp"
 #include "platform/input/input.hpp"
-#include "platform/render/picture_header.hpp"
 #include "platform/sys/log.hpp"
 
 namespace engine {
@@ -187,7 +189,7 @@ PictureDecoder SdlRenderDevice::MakePictureDecoder() const {
   // upload is left for it.
   const float detail = detail_;
   return [detail](const std::string& bytes, int maxSide, DecodedPicture& out) -> std::string {
-    std::string refused = PictureHeader::CheckDownload(bytes, maxSide, out.width, out.height);
+    std::string refused = RefusedDownload(bytes, maxSide, out.width, out.height);
     if (!refused.empty()) return refused;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     // Decoded as the format its header was checked as, never as whatever else it might be.
@@ -217,14 +219,23 @@ bool SdlRenderDevice::AdoptPicture(Texture& texture, DecodedPicture& picture) {
 }
 
 bool SdlRenderDevice::LoadTexture(Texture& texture, const std::string& file) {
-  SDL_Surface* s = IMG_Load(file.c_str());
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  return DecodeChecked(texture, std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+bool SdlRenderDevice::DecodeChecked(Texture& texture, const std::string& bytes) {
+  // The decoder makes do with a cut or damaged body (a grey band, a missing frame); the
+  // structural check refuses it, as the headless device does.
+  int width = 0, height = 0;
+  if (!PictureIsWhole(bytes, width, height)) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
   return s && Adopt(texture, s);
 }
 
 bool SdlRenderDevice::LoadTextureFromMemory(Texture& texture, const std::string& bytes) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!s || !Adopt(texture, s)) return false;
+  if (!DecodeChecked(texture, bytes)) return false;
   texture.encoded = bytes;
   return true;
 }

@@ -60,6 +60,8 @@ class SdlRenderDevice : public RenderDevice {
   // Converts, scales to `detail` and bleeds the edges; touches no device state. Frees decoded.
   static SDL_Surface* Prepare(SDL_Surface* decoded, float detail);
   bool Upload(Texture& texture, SDL_Surface* prepared, int pictureW, int pictureH);
+  // Checks the picture whole (picture_check.hpp), then decodes it.
+  bool DecodeChecked(Texture& texture, const std::string& bytes);
   void Render(const DrawList& list);
   void Flush();
   void DrawQuad(const DrawCommand& c);

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/audio/audio_clip.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
+#include "platform/data/audio_clip.hpp"
 #include "platform/sys/log.hpp"
 
 using namespace engine;

@@ -211,6 +211,52 @@ TEST_F(SdlRenderDeviceTest, DownloadedPicturesDecodeOffTheDeviceThreadWithinThei
   }
 }
 
+// What the window decodes it takes only when the headless device takes it too: a good
+// header over a cut or damaged body is refused by both.
+TEST_F(SdlRenderDeviceTest, BothDevicesTakeTheSamePictures) {
+  const std::string jpeg = QuartersPng(16, 8, true);
+  // One pixel, two colours, a control extension, one image, the trailer.
+  const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                        "!\xf9\x04\x01\x00\x00\x00\x00"
+                        ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02" "D\x01\x00;",
+                        43);
+  auto withByte = [](std::string b, size_t at, char value) {
+    b[at] = value;
+    return b;
+  };
+  const size_t scanMarker = jpeg.find("\xff\xda");
+  ASSERT_NE(scanMarker, std::string::npos);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"jpeg", jpeg, true},
+      {"jpeg cut in its scan", jpeg.substr(0, jpeg.size() / 2), false},
+      {"jpeg without its end marker", jpeg.substr(0, jpeg.size() - 2), false},
+      {"jpeg with a segment length past the end", withByte(jpeg, 4, '\x7f'), false},
+      {"jpeg whose scan lost its marker", withByte(jpeg, scanMarker + 1, '\x00'), false},
+      {"jpeg cut after its header", jpeg.substr(0, scanMarker), false},
+      {"gif", gif, true},
+      {"gif without its trailer", gif.substr(0, gif.size() - 1), false},
+      {"gif cut in its image data", gif.substr(0, gif.size() - 4), false},
+      {"gif without an image", gif.substr(0, 27) + ";", false},
+      {"gif with an unknown block", withByte(gif, 27, '\x42'), false},
+      {"gif with an impossible code size", withByte(gif, 37, '\x0f'), false},
+  };
+  HeadlessRenderDevice headless;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texture inWindow, inHeadless;
+    EXPECT_EQ(device->LoadTextureFromMemory(inWindow, c.bytes), c.whole);
+    EXPECT_EQ(headless.LoadTextureFromMemory(inHeadless, c.bytes), c.whole);
+    if (!c.whole) continue;
+    EXPECT_EQ(inHeadless.width, inWindow.width);
+    EXPECT_EQ(inHeadless.height, inWindow.height);
+  }
+}
+
 TEST_F(SdlRenderDeviceTest, TextIsAlignedInItsBoxWithAnOutlineUnderTheFill) {
   const Rgba black{0, 0, 0, 255};
   Rect left{0, 0, 480, 100}, right{480, 0, 480, 100};

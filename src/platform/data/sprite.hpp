@@ -4,7 +4,7 @@
 
 #include "platform/core/math.hpp"
 #include "platform/data/field_traits.hpp"
-#include "platform/render/texture.hpp"
+#include "platform/data/texture.hpp"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/render/render_service.hpp"
+#include "platform/ui/render_service.hpp"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/world.hpp"
-#include "platform/time/tween.hpp"
+#include "platform/tween/tween.hpp"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/math.hpp"
-#include "platform/render/font.hpp"
-#include "platform/render/texture.hpp"
+#include "platform/data/font.hpp"
+#include "platform/data/texture.hpp"
 
 namespace engine {
 

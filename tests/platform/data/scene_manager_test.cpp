@@ -1,4 +1,4 @@
-#include "platform/core/scene_manager.hpp"
+#include "platform/data/scene_manager.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
-#include "platform/time/tween.hpp"
+#include "platform/tween/tween.hpp"
 
 #include <algorithm>
 #include <utility>
+
+#include "platform/core/ref.hpp"
 
 namespace engine {
 namespace {
@@ -28,6 +30,10 @@ Tween& Tween::SetEase(Ease ease) {
 Tween& Tween::OnComplete(std::function<void()> fn) {
   onComplete_ = std::move(fn);
   return *this;
+}
+
+Tween& Tween::OnComplete(Object* owner, std::function<void()> fn) {
+  return OnComplete(std::function<void()>(WhileAlive(owner, std::move(fn))));
 }
 
 Tween& Tween::SetUpdateRealtime(bool on) {

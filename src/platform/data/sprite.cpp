@@ -1,4 +1,4 @@
-#include "platform/render/sprite.hpp"
+#include "platform/data/sprite.hpp"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 #include "platform/core/world.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/sys/log.hpp"
-#include "platform/time/ease.hpp"
 #include "platform/time/time.hpp"
-#include "platform/time/tweens.hpp"
+#include "platform/tween/ease.hpp"
+#include "platform/tween/tweens.hpp"
 
 namespace engine {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend/draw_list.hpp"
 #include "platform/core/world.hpp"
-#include "platform/render/draw_list.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace engine {

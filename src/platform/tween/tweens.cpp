@@ -1,4 +1,4 @@
-#include "platform/time/tweens.hpp"
+#include "platform/tween/tweens.hpp"
 
 #include <cmath>
 #include <exception>

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/core/math.hpp"
-#include "platform/render/texture.hpp"
+#include "platform/data/texture.hpp"
 
 namespace engine {
 

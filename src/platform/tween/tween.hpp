@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "platform/core/object.hpp"
-#include "platform/time/ease.hpp"
+#include "platform/tween/ease.hpp"
 
 namespace engine {
 
@@ -24,6 +24,9 @@ class Tween {
   Tween& SetEase(Ease ease);
   // Called once when it reaches its end; never when it is killed or its target is destroyed.
   Tween& OnComplete(std::function<void()> fn);
+  // The same for a callback of another object than the target: held by its owner's handle, it
+  // does nothing once the owner is gone.
+  Tween& OnComplete(Object* owner, std::function<void()> fn);
   // Real time instead of game time, so that it runs while the game is paused.
   Tween& SetUpdateRealtime(bool on = true);
 

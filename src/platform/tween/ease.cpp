@@ -1,4 +1,4 @@
-#include "platform/time/ease.hpp"
+#include "platform/tween/ease.hpp"
 
 // The easing library's headers use fixed-width integers without including their header.
 #include <cstdint>

@@ -5,9 +5,9 @@
 
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/data/reflect.hpp"
-#include "platform/render/gui.hpp"
 #include "platform/render/render_fixture.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/gui.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_rect.hpp"

@@ -1,7 +1,7 @@
-#include "platform/render/gui.hpp"
+#include "platform/ui/gui.hpp"
 
 #include "platform/core/world.hpp"
-#include "platform/render/render_service.hpp"
+#include "platform/ui/render_service.hpp"
 
 namespace engine {
 
