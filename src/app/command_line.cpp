@@ -59,6 +59,9 @@ const char* Usage() {
          "  --screenshot FILE     write a PNG of the frame at --at SECONDS, then go on\n"
          "  --at SECONDS          when to take the screenshot (default 0)\n"
          "  --log FILE            append the log to FILE\n"
+         "  --autoplay            a bot plays with the pointer; with --level, a headless run\n"
+         "                        ends after that level's result line\n"
+         "  --bot-speed S         the bot's seconds at least between two actions (default 0.5)\n"
          "  --version             print the version\n"
          "  --help                print this help\n"
          "\n"
@@ -170,6 +173,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseSeconds(v, s))
         return fail("--at needs a number of seconds (0 or more), got " + Quoted(v));
       o.screenshotAt = s;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--bot-speed") {
+      double s = 0;
+      if (!value(v) || !ParseSeconds(v, s) || s > 60)
+        return fail("--bot-speed needs a number of seconds from 0 to 60, got " + Quoted(v));
+      o.botSpeed = s;
     } else {
       return fail("unknown option '" + a + "'");
     }
@@ -177,6 +187,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");
   if (std::string e = CheckFrames(o, framesText); !e.empty()) return fail(e);
   if (o.screenshotAt && !o.screenshot) return fail("--at needs --screenshot");
+  if (o.botSpeed && !o.autoplay) return fail("--bot-speed needs --autoplay");
+  if (o.autoplay && o.input) return fail("--autoplay and --input cannot be used together");
   return r;
 }
 

@@ -23,6 +23,9 @@ struct Options {
   std::optional<std::string> log;
   std::optional<std::string> screenshot;
   std::optional<double> screenshotAt;
+  // The autoplay bot, and its seconds between two actions.
+  bool autoplay = false;
+  std::optional<double> botSpeed;
   bool version = false;
   bool help = false;
 
