@@ -1,5 +1,6 @@
 #include "app/autoplay_bot.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui.hpp"
+#include "platform/time/time.hpp"
 
 namespace coalside {
 
@@ -124,7 +126,7 @@ void AutoplayBot::Report() {
                 SelectionScene::selectedLevelNumber, won ? "won" : "lost",
                 won ? TextNumber("Canvas/WinningPage/LevelCashText")
                     : TextNumber("Canvas/StatusBar/CoinsPanel/CoinsText"),
-                SelectionScene::TargetCoinsForThisLevel, static_cast<double>(left), served,
+                SelectionScene::TargetCoinsForThisLevel, std::max(0.0, static_cast<double>(left)), served,
                 SelectionScene::numberOfCharacterApears, hand_.thrown());
   report_ = line;
   engine::Log::Info(report_);
@@ -201,7 +203,14 @@ void AutoplayBot::Run(bool oneLevel) {
       h.Tap(*control);
       continue;
     }
-    if (h.ServeNext(0.5) < 0) h.Pause(1.0 / 60);
+    // Nothing to finish yet: the stations are watched while the frame goes by.
+    try {
+      if (h.ServeNext(0.5) < 0) h.Wait([] { return false; }, 1.0 / 60);
+    } catch (const std::exception& e) {
+      // A slip of the bot's own never takes the game down with it.
+      engine::Log::Warning(std::string("autoplay: ") + e.what());
+      h.Pause(1.0 / 60);
+    }
   }
 }
 

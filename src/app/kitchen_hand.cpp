@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "app/object_centre.hpp"
@@ -133,6 +134,8 @@ void KitchenHand::Travel(Vec2 to, bool held) {
 }
 
 void KitchenHand::BeginAction(Vec2 at) {
+  // Between two things, a glance at the stations: what is about to burn comes first.
+  WatchStations();
   Travel(at, false);
   const double wait = lastRelease_ + pace_.actionGap - Now();
   if (wait > 0) Frames(wait);
@@ -176,6 +179,7 @@ void KitchenHand::React() {
 bool KitchenHand::Interrupted() { return over_ || (interrupt_ && interrupt_()); }
 
 bool KitchenHand::Wait(const std::function<bool()>& condition, double seconds) {
+  if (condition()) return true;  // nothing to wait for, nothing new to react to
   const double until = Now() + seconds;
   bool met = false;
   while (!(met = condition())) {
@@ -207,7 +211,7 @@ GameObject* KitchenHand::Tray(int seat) {
 KitchenHand::SeatMemory& KitchenHand::Memory(int seat) {
   SeatMemory& m = seats_.at(static_cast<size_t>(seat));
   GameObject* tray = Tray(seat);
-  if (m.tray.get() != tray) m = {Ref<GameObject>(tray), {}, {}, -1};
+  if (m.tray.get() != tray) m = {Ref<GameObject>(tray), {}, {}, -1, -1};
   return m;
 }
 
@@ -245,8 +249,16 @@ std::vector<int> KitchenHand::WaitingSeats() {
     GameObject* c = Customer(i);
     GameObject* popup = c ? c->Find("OrderPopup") : nullptr;
     // A bubble that shrinks away belongs to a customer on the way out.
-    if (popup && ShownEntry(c) && popup->localScale().x > 0.8f) seats.push_back(i);
+    if (popup && ShownEntry(c) && popup->localScale().x > 0.8f) {
+      SeatMemory& m = Memory(i);
+      if (m.orderSeen < 0) m.orderSeen = Now();
+      seats.push_back(i);
+    }
   }
+  // First come, first served.
+  std::stable_sort(seats.begin(), seats.end(), [this](int a, int b) {
+    return seats_[static_cast<size_t>(a)].orderSeen < seats_[static_cast<size_t>(b)].orderSeen;
+  });
   return seats;
 }
 
@@ -345,24 +357,16 @@ void KitchenHand::WatchStations() {
         GrillItemBackToTray(seat);
       }
   // Burnt food blocks its place: into the bin.
-  GameObject* bin = DustBin();
   for (GameObject* place : BurnerPlaces())
-    if (place->childCount() && LooksBurnt(*place->GetChild(0)) && bin) {
-      React();
-      Ref<GameObject> item(place->GetChild(0));
-      Drag(*item, AimAt(*bin));
-      if (!item || item->parent() != place) ++thrown_;
-    }
-  for (GameObject* portion : Portions())
-    if (LooksBurnt(*portion) && bin) {
-      React();
-      Ref<GameObject> item(portion);
-      Drag(*item, AimAt(*bin));
-      if (!item || !item->activeInHierarchy()) ++thrown_;
-    }
+    if (place->childCount() && LooksBurnt(*place->GetChild(0))) Throw(place->GetChild(0));
+  // Held by handle: a portion may go while the hand sees to another.
+  std::vector<Ref<GameObject>> portions;
+  for (GameObject* p : Portions()) portions.emplace_back(p);
+  for (auto& portion : portions)
+    if (portion && LooksBurnt(*portion)) Throw(portion.get());
   // A cooked portion goes to a tray that wants fries.
-  for (GameObject* portion : Portions())
-    if (LooksCooked(*portion)) {
+  for (auto& portion : portions)
+    if (portion && LooksCooked(*portion)) {
       for (int seat : WaitingSeats())
         if (Has(Pending(seat), "FriesObject")) {
           React();
@@ -373,6 +377,19 @@ void KitchenHand::WatchStations() {
     }
   StartFries();
   rescuing_ = false;
+}
+
+void KitchenHand::Throw(GameObject* what) {
+  GameObject* bin = DustBin();
+  if (!bin || !what) return;
+  React();
+  Ref<GameObject> item(what);
+  if (!item) return;
+  const Vec2 home = AimAt(*item);
+  Drag(*item, AimAt(*bin));
+  Step();
+  // A refused item goes back to its place; a thrown one into the bin.
+  if (!item || !item->activeInHierarchy() || (AimAt(*item) - home).Length() > 0.05f) ++thrown_;
 }
 
 // ---- The dishes ----
@@ -446,6 +463,7 @@ bool KitchenHand::MakeFries(int seat) {
     if (!Has(Pending(seat), "FriesObject")) return true;  // brought while watching the fryer
   }
   Ref<GameObject> portion(cooked());
+  if (!portion || !tray) return Fail("the fries went before the hand got to them");
   Drag(*portion, AimAt(*tray));
   Step();
   if (portion && portion->activeInHierarchy()) return Fail("the fries were not taken by the tray");
@@ -453,19 +471,18 @@ bool KitchenHand::MakeFries(int seat) {
 }
 
 bool KitchenHand::GlassIntoJuicer(int seat) {
-  GameObject* glass = Glass(seat);
+  Ref<GameObject> glass(Glass(seat));
   if (!glass) return Fail("no glass at seat " + std::to_string(seat));
-  GameObject* tray = Tray(seat);
   const auto lines = Pending(seat);
   // On its way to a juicer or juiced already.
-  if (!Inside(glass, tray) || !Has(lines, item_names::kJuicerObject)) return true;
+  if (!Inside(glass.get(), Tray(seat)) || !Has(lines, item_names::kJuicerObject)) return true;
   Step();
   for (const std::string& line : Pending(seat))
     if (!StationLine(line)) return Fail("the glass is not filled");
   GameObject* juicer = FreeJuicer();
-  if (!juicer) return Fail("no free juicer");
+  if (!juicer || !glass) return Fail("no free juicer");
   Drag(*glass, AimAt(*juicer));
-  if (glass->parent() != juicer) return Fail("the glass did not go into " + juicer->Path());
+  if (!glass || glass->parent() != juicer) return Fail("the glass did not go into " + juicer->Path());
   return true;
 }
 
@@ -515,13 +532,13 @@ double KitchenHand::ReadyIn(int seat) {
   if (order <= 2) {
     GameObject* item = GrillItem(seat);
     if (!item || Inside(item, Tray(seat))) return Has(lines, item_names::kBurnerObject) ? kIdle : 0;
-    return LooksCooked(*item) ? 0 : 1 + seat * 1e-3;
+    return LooksCooked(*item) ? 0 : 1;
   }
   if (order <= 5) {
     GameObject* glass = Glass(seat);
     if (!glass) return kIdle;
     if (!Has(lines, item_names::kJuicerObject)) return 0;
-    return Inside(glass, Tray(seat)) ? kIdle : 1 + seat * 1e-3;
+    return Inside(glass, Tray(seat)) ? kIdle : 1;
   }
   for (GameObject* p : Portions())
     if (LooksCooked(*p)) return 0;
@@ -541,7 +558,9 @@ bool KitchenHand::FinishOrder(int seat) {
           return Fail("no burner place came free");
         if (!PutOnBurner(seat)) return false;
       }
-      if (!WaitCooked(*item)) return false;
+      if (!item || !WaitCooked(*item)) return Fail("the grill item went with its tray");
+      // Burnt meat is for the bin, which the hand sees to while it waits.
+      if (item && LooksBurnt(*item)) return Fail("the grill item burnt");
       if (Has(Pending(seat), item_names::kBurnerObject) && !GrillItemBackToTray(seat)) return false;
     }
   } else if (order <= 5) {
@@ -630,9 +649,15 @@ int KitchenHand::ServeNext(double patienceSeconds) {
   }
   // Everything that can run by itself is set going; a busy station is tried again later.
   for (int seat : seats) StartOrder(seat);
+  // An order whose meat went into the bin can never be finished: its customer is left to go.
   seats = WaitingSeats();
+  std::erase_if(seats, [this](int seat) {
+    GameObject* meat = GrillItem(seat);
+    return OrderOf(seat) <= 2 && Has(Pending(seat), item_names::kBurnerObject) &&
+           (!meat || LooksBurnt(*meat));
+  });
   if (seats.empty()) {
-    Fail("the customers left");
+    Fail("no order can be finished");
     return -1;
   }
   int next = seats.front();

@@ -151,12 +151,15 @@ class KitchenHand {
   void BeginAction(engine::Vec2 at);
   void EndAction();
   void React();
+  // Into the bin.
+  void Throw(engine::GameObject* what);
   void WatchStations();
   bool Interrupted();
   // The seat's tray as last seen, with the meat and the glass that came with it.
   struct SeatMemory {
     engine::Ref<engine::GameObject> tray, meat, glass;
-    double lidSeen = -1;  // when the lid was first seen closed
+    double lidSeen = -1;    // when the lid was first seen closed
+    double orderSeen = -1;  // when the order was first seen
   };
   SeatMemory& Memory(int seat);
   std::vector<engine::GameObject*> BurnerPlaces();

@@ -38,10 +38,10 @@ PRODUCTS = {
 
 # Seconds, and the growth of an item while the finger holds it.
 TIMINGS = {
-    "grill": 4,          # raw to cooked on a burner, and cooked to burnt again
-    "fryer": 4,          # the same in a fryer
-    "fries_maker": 2.5,  # from the tap on the fries maker to the portion in the fryer
-    "patience": 40,      # how long a customer waits for the order
+    "grill": 2,          # raw to cooked on a burner, and cooked to burnt again
+    "fryer": 1.5,          # the same in a fryer
+    "fries_maker": 1,  # from the tap on the fries maker to the portion in the fryer
+    "patience": 27,      # how long a customer waits for the order
     "held_growth": 0.1,  # added to each axis of a carried item's scale
 }
 
