@@ -172,6 +172,12 @@ void AutoplayBot::InMenus() {
 void AutoplayBot::Run(bool oneLevel) {
   auto& h = hand_;
   while (!h.over()) {
+    // An advert on the way into a level is closed as a player closes it.
+    if (GameObject* close = Find("TestAds/Interstitial/Close"); Pressable(close)) {
+      h.Pause(h.pace().reaction);
+      h.Tap(*close);
+      continue;
+    }
     GameObject* start = Find("Canvas/StartingPage");
     if (!start) {
       InMenus();
