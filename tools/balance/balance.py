@@ -21,6 +21,16 @@ LINE = re.compile(r"autoplay: level (\d+) (won|lost) coins (-?\d+) target (\d+) 
 GOAL_PACE, SLOW_PACE, GOAL_SPARE, SLOW_FROM = 0.5, 1.0, 0.15, 10
 
 
+def star_thresholds():
+    """Percent of the target for one, two and three stars, as the game has them."""
+    text = open(os.path.join(ROOT, "src", "level", "progress", "stars.hpp")).read()
+    return [int(v) for v in re.search(r"kThresholdPercent\{([\d, ]+)\}", text).group(1).split(",")]
+
+
+def stars(coins, target, thresholds):
+    return max([1] + [i + 1 for i, t in enumerate(thresholds) if coins * 100 >= target * t])
+
+
 def level_table():
     """Level number -> (customers, seconds, coin target), from the selection scene."""
     text = open(os.path.join(ROOT, "assets", "scenes", "2.SelectionScene.json")).read()
@@ -83,6 +93,7 @@ def main():
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "balance.md"))
     args = ap.parse_args()
     table = level_table()
+    thresholds = star_thresholds()
     levels = sorted(table)
     jobs = [(lv, p, s) for lv in levels for p in PACES for s in SEEDS]
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
@@ -108,9 +119,12 @@ def main():
                 problems.append("level %d is not won with 15%% to spare on every seed at %.1f s" % (lv, pace))
             if pace == SLOW_PACE and lv >= SLOW_FROM and wins > len(rs) // 2:
                 problems.append("level %d is won on most seeds at %.1f s" % (lv, pace))
-        coins = sorted({r["coins"] for r in runs if r["level"] == lv and r["pace"] == GOAL_PACE})
-        rows.append("| %d | %d | %d | %d | %s | %s |" % (
-            lv, customers, seconds, target, " | ".join(cells), ", ".join(map(str, coins))))
+        at_goal = [r for r in runs if r["level"] == lv and r["pace"] == GOAL_PACE]
+        coins = sorted({r["coins"] for r in at_goal})
+        earned = sorted({stars(r["coins"], r["target"], thresholds) for r in at_goal if r["won"]})
+        rows.append("| %d | %d | %d | %d | %s | %s | %s |" % (
+            lv, customers, seconds, target, " | ".join(cells), ", ".join(map(str, coins)),
+            ", ".join(map(str, earned)) or "-"))
 
     svg = os.path.splitext(args.out)[0] + ".svg"
     plot(levels, spare, svg)
@@ -120,10 +134,13 @@ def main():
           "pointer moves at most 12 world units a second and reacts after 0.15 s). A cell is",
           "levels won of 5, the mean share of the level's time left (a lost run counts 0) and the",
           "smallest share left in a won run. The level table is in `assets/scenes/2.SelectionScene.json`,",
-          "the kitchen's timings in `TIMINGS` of `tools/scenes/make_service_prefabs.py`.", "",
+          "the kitchen's timings in `TIMINGS` of `tools/scenes/make_service_prefabs.py`. Each paying",
+          "customer brings 10 coins and a thrown item costs its price; the targets are two thirds",
+          "of a level's coins, so stars (%s %% of the target for one, two, three) count" % ", ".join(map(str, thresholds)),
+          "what was burnt and thrown away.", "",
           "![Time to spare per level and pace](%s)" % os.path.basename(svg), "",
-          "| Level | Customers | Seconds | Target | %s | Coins at 0.5 s |" % " | ".join("%.2f s" % p for p in PACES),
-          "|---|---|---|---|%s---|" % ("---|" * len(PACES))] + rows + [""]
+          "| Level | Customers | Seconds | Target | %s | Coins at 0.5 s | Stars at 0.5 s |" % " | ".join("%.2f s" % p for p in PACES),
+          "|---|---|---|---|%s---|---|" % ("---|" * len(PACES))] + rows + [""]
     md.append("Goals: at 0.5 s every level won on every seed with at least 15 %% of its time left and "
               "its coin target met; at 1.0 s the levels from %d on lost on most seeds." % SLOW_FROM)
     md.append("")
