@@ -113,7 +113,7 @@ void KitchenHand::Frames(double seconds) {
   }
 }
 
-void KitchenHand::Travel(Vec2 to, bool held) {
+void KitchenHand::Travel(Vec2 to) {
   if (pace_.pointerSpeed <= 0) {
     pointer_ = to;
     return;
@@ -130,13 +130,12 @@ void KitchenHand::Travel(Vec2 to, bool held) {
     pointer_ = d <= reach ? to : pointer_ + gap * (reach / d);
     device_.MoveTo(pointer_);
   }
-  (void)held;
 }
 
 void KitchenHand::BeginAction(Vec2 at) {
   // Between two things, a glance at the stations: what is about to burn comes first.
   WatchStations();
-  Travel(at, false);
+  Travel(at);
   const double wait = lastRelease_ + pace_.actionGap - Now();
   if (wait > 0) Frames(wait);
 }
@@ -159,7 +158,7 @@ void KitchenHand::Drag(Vec2 from, Vec2 to, int frames) {
   device_.Press(from);
   Step();
   if (pace_.pointerSpeed > 0) {
-    Travel(to, true);
+    Travel(to);
   } else {
     for (int k = 1; k <= frames; ++k) {
       device_.MoveTo(from + (to - from) * (static_cast<float>(k) / static_cast<float>(frames)));
@@ -600,7 +599,7 @@ bool KitchenHand::HandOver(int seat, int onto) {
   Step();
   for (const auto& [a, b] : {std::pair{from, below}, std::pair{below, to}}) {
     if (pace_.pointerSpeed > 0) {
-      Travel(b, true);
+      Travel(b);
       continue;
     }
     for (int k = 1; k <= 10; ++k) {

@@ -145,8 +145,8 @@ class KitchenHand {
   bool Fail(const std::string& why);
   bool Step();
   void Frames(double seconds);
-  // The pointer travels to `to` without pressing, at most at the pointer speed.
-  void Travel(engine::Vec2 to, bool held);
+  // The pointer moves to `to` (held or not), at most at the pointer speed, a step a frame.
+  void Travel(engine::Vec2 to);
   // Before a press: the pointer over the spot and the gap since the last action gone by.
   void BeginAction(engine::Vec2 at);
   void EndAction();
