@@ -96,32 +96,34 @@ TEST_F(AutoplayTest, ServesAJuiceAGrillAndAFriesOrder) {
   }
 }
 
-// Step tutorials name their buttons "Skip" and "Next": the bot prefers Skip, then Next, to
-// the "Got it!" of a one-page tutorial.
+// A tutorial's controls: "Skip" first, then "Next", then the "Got it!" of a one-page tutorial.
+// The tutorial here is one of the test's own, so the scene's tutorials may change.
 TEST_F(AutoplayTest, TapsSkipBeforeNextBeforeGotIt) {
   struct Case {
-    std::vector<std::string> extra;
+    std::vector<std::string> controls;
     const char* tapped;
   };
-  const Case cases[] = {{{}, "GotIt"}, {{"Next"}, "Next"}, {{"Next", "Skip"}, "Skip"}};
+  const Case cases[] = {{{"GotIt"}, "GotIt"},
+                        {{"GotIt", "Next"}, "Next"},
+                        {{"Next", "GotIt", "Skip"}, "Skip"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tapped);
     Fresh();
-    SetLevel(5, 1, 120, 6, kBBQ);
+    SetLevel(5, 1, 120, 6, kSteak);  // a menu that brings no tutorial of the scene's
     Load();
+    engine::GameObject* tutorial = tw().world.CreateObject("CheckTutorial", &tw().Get("Canvas"));
+    tutorial->AddComponent<engine::UIRect>()->size = {460, 170};
     std::vector<std::string> taps;
-    engine::GameObject& tutorial = tw().Get("Canvas/BBQTutorial");
-    tw().Get("Canvas/BBQTutorial/GotIt").GetComponent<engine::Button>()->onClick.AddListener(
-        [&] { taps.push_back("GotIt"); });
-    float x = -160;
-    for (const std::string& name : c.extra) {
-      engine::GameObject* b = tw().world.CreateObject(name, &tutorial);
-      b->SetLocalPosition({x += 110, -55, 0});
+    float x = -220;
+    for (const std::string& name : c.controls) {
+      engine::GameObject* b = tw().world.CreateObject(name, tutorial);
+      b->SetLocalPosition({x += 110, 150, 0});
       b->AddComponent<engine::UIRect>()->size = {90, 44};
       b->AddComponent<engine::Image>();
-      b->AddComponent<engine::Button>()->onClick.AddListener([&taps, name] {
+      engine::Ref<engine::GameObject> shown(tutorial);
+      b->AddComponent<engine::Button>()->onClick.AddListener([&taps, name, shown] {
         taps.push_back(name);
-        MainScript::instance->HideTutorials();
+        if (shown) shown->SetActive(false);
       });
     }
     testing_support::TestWorldHandDevice device(tw());
@@ -130,6 +132,7 @@ TEST_F(AutoplayTest, TapsSkipBeforeNextBeforeGotIt) {
     ASSERT_FALSE(taps.empty());
     EXPECT_EQ(taps.front(), c.tapped);
     EXPECT_EQ(taps.size(), 1u);
+    EXPECT_NE(bot.report().find("won"), std::string::npos) << bot.report();
   }
 }
 
