@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Release preset and prints the four performance figures of the game with their
+# Builds the Release preset and prints the performance figures of the game with their
 # targets:
 #   1. the busiest gameplay frame with the software renderer, engine / bare SDL (<= 1.2)
 #   2. start-up to the first presented frame in a window under Xvfb, median of 10 (<= 250 ms)
 #   3. peak resident memory while playing level 17 for 40 s (<= 60 MB)
 #   4. the stripped binary plus assets/, compressed (<= 5 MB)
+#   5. the busiest kitchen frame, game logic, headless (<= 0.33 ms)
+#   6. a whole level played by the autoplay bot, headless frames a second (>= 20,000)
 # Usage: bench/run_benchmarks.sh [--no-build] [--quick]
 #   --quick  plays 10 s instead of 40 s in the memory runs
 # Needs: xvfb-run (xvfb, xauth), /usr/bin/time (time), xz-utils, binutils (strip).
@@ -134,3 +136,12 @@ echo "== 5. Busiest kitchen frame, game logic (headless)"
   2>/dev/null | tee "$work/kitchen.txt" | grep -E '^BM_'
 us=$(grep '^BM_BusiestKitchenFrame' "$work/kitchen.txt" | awk '{ print $2 }')
 echo "per frame: ${us:-n/a} us (target <= 330: $(verdict "${us:-9999}" 330))"
+echo
+
+# 6. A whole level played by the bot.
+echo "== 6. A whole level played by the autoplay bot (headless, level 17)"
+"$bench" --benchmark_filter='AutoplayWholeLevel' --benchmark_counters_tabular=false \
+  2>/dev/null | tee "$work/autoplay.txt" | grep -E '^BM_'
+fps=$(grep '^BM_AutoplayWholeLevel' "$work/autoplay.txt" | grep -o 'frames_per_s=[0-9.]*k' | tr -d 'k' | cut -d= -f2)
+fps=$(awk -v k="${fps:-0}" 'BEGIN { printf "%d", k * 1000 }')
+echo "frames of game a second: $fps (goal >= 20000: $(verdict 20000 "$fps"))"

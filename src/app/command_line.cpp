@@ -62,6 +62,9 @@ const char* Usage() {
          "  --promo-server URL    base address of the promotion server (http or https;\n"
          "                        empty for none); else $COALSIDE_PROMO_SERVER, else the\n"
          "                        build's setting\n"
+         "  --autoplay            a bot plays with the pointer; with --level, a headless run\n"
+         "                        ends after that level's result line\n"
+         "  --bot-speed S         the bot's seconds at least between two actions (default 0.5)\n"
          "  --version             print the version\n"
          "  --help                print this help\n"
          "\n"
@@ -178,6 +181,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseSeconds(v, s))
         return fail("--at needs a number of seconds (0 or more), got " + Quoted(v));
       o.screenshotAt = s;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--bot-speed") {
+      double s = 0;
+      if (!value(v) || !ParseSeconds(v, s) || s > 60)
+        return fail("--bot-speed needs a number of seconds from 0 to 60, got " + Quoted(v));
+      o.botSpeed = s;
     } else {
       return fail("unknown option '" + a + "'");
     }
@@ -185,6 +195,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");
   if (std::string e = CheckFrames(o, framesText); !e.empty()) return fail(e);
   if (o.screenshotAt && !o.screenshot) return fail("--at needs --screenshot");
+  if (o.botSpeed && !o.autoplay) return fail("--bot-speed needs --autoplay");
+  if (o.autoplay && o.input) return fail("--autoplay and --input cannot be used together");
   return r;
 }
 

@@ -24,6 +24,9 @@ struct Options {
   std::optional<std::string> promoServer;
   std::optional<std::string> screenshot;
   std::optional<double> screenshotAt;
+  // The autoplay bot, and its seconds between two actions.
+  bool autoplay = false;
+  std::optional<double> botSpeed;
   bool version = false;
   bool help = false;
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "ads/promotion_server.hpp"
+#include "app/autoplay_bot.hpp"
 #include "app/command_line.hpp"
 #include "app/dump.hpp"
 #include "app/input_script.hpp"
@@ -130,12 +131,18 @@ int RunHeadless(const Options& o, engine::World& world, InputPlayer* player,
   const double dt = 1.0 / o.fps;
   std::optional<int64_t> limit = o.FrameLimit();
   bool shotTaken = false;
-  for (int64_t f = 0; !limit || f < *limit; ++f) {
+  int status = kExitOk;
+  int64_t f = 0;
+  bool over = false;
+  // One frame; false once the run is over.
+  auto frame = [&]() -> bool {
+    if (over || (limit && f >= *limit)) return !(over = true);
     if (player) {
       std::string error;
       if (!player->Feed(static_cast<double>(f + 1) * dt, error)) {
         Log::Error(error);
-        return kExitUsage;
+        status = kExitUsage;
+        return !(over = true);
       }
     }
     // The frame whose real time (after this step) reaches --at is the one saved. Only that
@@ -147,13 +154,27 @@ int RunHeadless(const Options& o, engine::World& world, InputPlayer* player,
       if (device) engine::Devices::SetRender(std::move(device));
     }
     world.Step(dt);
+    ++f;
     if (shotFrame) {
       shotTaken = true;
       TakeScreenshot(*o.screenshot);
       // Its pictures go with it; anything loaded later is only measured again.
       engine::Devices::SetRender(std::make_unique<engine::HeadlessRenderDevice>());
     }
-    if (engine::Application::quitRequested()) break;
+    if (engine::Application::quitRequested()) over = true;
+    return !over;
+  };
+  if (o.autoplay) {
+    InputHandDevice device(frame);
+    AutoplayBot bot(device, o.botSpeed.value_or(AutoplayBot::kDefaultActionGap));
+    bot.Run(o.level.has_value());
+    // A run with a length goes on to its end; one without ends with the level.
+    if (limit)
+      while (frame()) {
+      }
+  } else {
+    while (frame()) {
+    }
   }
   if (o.screenshot && !shotTaken) {
     std::ostringstream at;
@@ -161,7 +182,7 @@ int RunHeadless(const Options& o, engine::World& world, InputPlayer* player,
     Log::Warning("No screenshot written to " + *o.screenshot + ": the run ended before --at " +
                  at.str() + " seconds");
   }
-  return kExitOk;
+  return status;
 }
 
 int RunMain(int argc, char** argv) {

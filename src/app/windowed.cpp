@@ -1,5 +1,6 @@
 #include "app/windowed.hpp"
 
+#include "app/autoplay_bot.hpp"
 #include "app/input_script.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
@@ -22,7 +23,8 @@ int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
   engine::Application::SetOpener(&engine::Application::DesktopOpener);
   std::optional<int64_t> limit = o.FrameLimit();
   bool shotTaken = false;
-  int status = app.Run(world, [&] {
+  InputHandDevice* bot = nullptr;
+  auto keepGoing = [&] {
     if (engine::Application::quitRequested()) return false;
     if (limit && static_cast<int64_t>(world.frame()) >= *limit) return false;
     if (player) {
@@ -37,9 +39,18 @@ int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
       shotTaken = true;
       TakeScreenshot(*o.screenshot);
     }
+    if (bot) bot->DrawTrail();
     return true;
-  });
-  return status;
+  };
+  if (o.autoplay) {
+    InputHandDevice device([&] { return app.RunFrame(world, keepGoing); });
+    bot = &device;
+    AutoplayBot autoplay(device, o.botSpeed.value_or(AutoplayBot::kDefaultActionGap));
+    autoplay.Run(o.level.has_value());
+    bot = nullptr;
+  }
+  // After the bot's level the window stays, for a person to go on.
+  return app.Run(world, keepGoing);
 }
 
 bool TakeScreenshot(const std::string& file) {

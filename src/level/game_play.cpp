@@ -5,7 +5,9 @@
 #include "level/main_script.hpp"
 #include "level/progress/saved_progress.hpp"
 #include "level/progress/selection_scene.hpp"
+#include "level/progress/stars.hpp"
 #include "level/scene_time_manager.hpp"
+#include "level/winning_stars.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/sys/log.hpp"
@@ -126,11 +128,15 @@ engine::Routine GamePlay::WinningState() {
   const int previous = SavedProgress::Get(bestKey, 0);
   if (earned > previous) SavedProgress::Set(bestKey, earned);
   SavedProgress::Set(SavedProgress::Composite(main.savingStartupString, level), 1);
+  const int stars = Stars::ForCoins(earned, SelectionScene::TargetCoinsForThisLevel);
+  Stars::Record(level, stars);
   if (!shown) co_return;
   engine::GameObject* page = main.WinningPage.get();
   SetChildText(*this, page, "LevelCashText", std::to_string(earned));
   SetChildText(*this, page, "PreviousCashText", std::to_string(previous));
   SetChildText(*this, page, "TotalCashText", std::to_string(SavedProgress::Get(keys::kCoins)));
+  if (engine::Ref<engine::GameObject> o = RequireChild(page, "Stars"))
+    if (engine::Ref<WinningStars> view = Require<WinningStars>(o.get())) view->ShowStars(stars);
 }
 
 }  // namespace coalside

@@ -31,6 +31,11 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
       {{"--at", "1"}, "--screenshot"},
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"--scene"}, "--scene"},
+      {{"--bot-speed", "0.5"}, "--bot-speed needs --autoplay"},
+      {{"--autoplay", "--bot-speed", "-1"}, "--bot-speed needs a number of seconds"},
+      {{"--autoplay", "--bot-speed", "nan"}, "--bot-speed needs a number of seconds"},
+      {{"--autoplay", "--bot-speed", "61"}, "--bot-speed needs a number of seconds"},
+      {{"--autoplay", "--input", "play.txt"}, "--autoplay and --input"},
   };
   for (auto& c : cases) {
     ParseResult r = ParseCommandLine(c.args);

@@ -36,12 +36,14 @@ PRODUCTS = {
     "ChiliObject": (33, 1),
 }
 
-# Seconds, and the growth of an item while the finger holds it.
+# Seconds, and the growth of an item while the finger holds it. Tuned with the level table by
+# tools/balance (docs/balance.md): quick stations make the player's hands, not the waiting,
+# the pace of a level; the burn-again times are short enough that a slow hand loses food.
 TIMINGS = {
-    "grill": 4,          # raw to cooked on a burner, and cooked to burnt again
-    "fryer": 4,          # the same in a fryer
-    "fries_maker": 2.5,  # from the tap on the fries maker to the portion in the fryer
-    "patience": 40,      # how long a customer waits for the order
+    "grill": 2,          # raw to cooked on a burner, and cooked to burnt again
+    "fryer": 1.5,        # the same in a fryer
+    "fries_maker": 1,    # from the tap on the fries maker to the portion in the fryer
+    "patience": 25,      # how long a customer waits for the order
     "held_growth": 0.1,  # added to each axis of a carried item's scale
 }
 

@@ -524,6 +524,18 @@ def lose_jingle():
     return lowpass(out, 3500)
 
 
+def star():
+    """A star lands on the winning page: two quick bell notes a fifth apart, then a glint."""
+    n = secs(0.7)
+    out = zeros(n)
+    bell = [(1.0, 1.0, 0.22), (2.0, 0.3, 0.14), (3.01, 0.12, 0.08)]
+    for t0, note, amp in ((0.0, 88, 0.7), (0.07, 95, 1.0)):  # E6, B6
+        mix_into(out, partials(secs(0.6), midi_hz(note), bell, attack=0.001), secs(t0), amp)
+    glint = partials(secs(0.3), midi_hz(100), [(1, 1, 0.05), (1.5, 0.4, 0.04)], attack=0.0005)
+    mix_into(out, glint, secs(0.14), 0.25)
+    return lowpass(out, 9000)
+
+
 # Per-effect settings used by build_sounds.sh:
 # name -> (function, peak dBFS target, loop?, extra sox effects applied before levelling)
 EFFECTS = {
@@ -544,4 +556,5 @@ EFFECTS = {
     "tray_close": (tray_close, -3.0, False, "reverb 10 50 40 100 0 -10"),
     "win_jingle": (win_jingle, -3.0, False, "reverb 30 50 60 100 0 -8"),
     "lose_jingle": (lose_jingle, -3.0, False, "reverb 30 50 60 100 0 -8"),
+    "star": (star, -3.5, False, "reverb 15 50 40 100 0 -10"),
 }

@@ -25,6 +25,8 @@ inline constexpr SavedKey kSoundStatus{"SoundStatus", 1};
 inline constexpr SavedKey kIsWeRated{"IsWeRated", 0};
 // Composite keys: the prefix followed by the level number.
 inline constexpr const char* kPreviousCashLevelPrefix = "PreviousCashLevel";
+// Best stars earned in a level, 0 to 3; never lowered.
+inline constexpr const char* kLevelStarsPrefix = "LevelStars";
 }  // namespace keys
 
 // Reads and writes of the saved integers, through the engine's store.
@@ -40,6 +42,7 @@ class SavedProgress {
   static std::string PreviousCashKey(int level) {
     return Composite(keys::kPreviousCashLevelPrefix, level);
   }
+  static std::string LevelStarsKey(int level) { return Composite(keys::kLevelStarsPrefix, level); }
 };
 
 }  // namespace coalside

@@ -49,6 +49,10 @@ struct SdlApp::State {
   uint64_t deadline = 0;
   double sampleSum = 0;
   int samples = 0;
+  // The frame loop.
+  double delta = 1.0 / kTimerFps;
+  uint64_t last = 0;
+  uint64_t frames = 0;
 
   void UpdateSizes() {
     int ww, wh, dw, dh;
@@ -186,28 +190,31 @@ void SdlApp::OpenAudio(World& world) {
 
 int SdlApp::Run(World& world, const std::function<bool()>& keepGoing) {
   if (!s_->running) return 1;
-  double delta = 1.0 / kTimerFps;
-  uint64_t last = SDL_GetPerformanceCounter();
-  bool first = true;
-  while (PumpEvents()) {
-    if (keepGoing && !keepGoing()) break;
-    world.Step(delta);
-    if (first) {
-      first = false;
-      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-          std::chrono::steady_clock::now() - kProgramStart);
-      Log::Info("First frame presented after " + std::to_string(ms.count()) + " ms");
-      if (s_->audioPending) {
-        s_->audioPending = false;
-        OpenAudio(world);
-      }
-    }
-    PaceFrame();
-    uint64_t now = SDL_GetPerformanceCounter();
-    delta = std::clamp((now - last) / s_->frequency, 0.0, kMaxStep);
-    last = now;
+  while (RunFrame(world, keepGoing)) {
   }
   return 0;
+}
+
+bool SdlApp::RunFrame(World& world, const std::function<bool()>& keepGoing) {
+  if (!s_->running) return false;
+  if (s_->frames == 0) s_->last = SDL_GetPerformanceCounter();
+  if (!PumpEvents()) return false;
+  if (keepGoing && !keepGoing()) return false;
+  world.Step(s_->delta);
+  if (s_->frames++ == 0) {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - kProgramStart);
+    Log::Info("First frame presented after " + std::to_string(ms.count()) + " ms");
+    if (s_->audioPending) {
+      s_->audioPending = false;
+      OpenAudio(world);
+    }
+  }
+  PaceFrame();
+  uint64_t now = SDL_GetPerformanceCounter();
+  s_->delta = std::clamp((now - s_->last) / s_->frequency, 0.0, kMaxStep);
+  s_->last = now;
+  return true;
 }
 
 void SdlApp::RequestQuit() {

@@ -46,6 +46,8 @@ class SdlApp {
   // Pumps, steps the world with the real frame time (at most 0.1 s) and paces, until the
   // window closes, quit is requested or keepGoing returns false. Returns the exit status.
   int Run(World& world, const std::function<bool()>& keepGoing = {});
+  // One frame of Run, for callers that hold the loop themselves; false once it is over.
+  bool RunFrame(World& world, const std::function<bool()>& keepGoing = {});
   void Shutdown();
 
   void RequestQuit();

@@ -1,0 +1,67 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "app/kitchen_hand.hpp"
+
+namespace coalside {
+
+// A hand on the running game: its pointer goes into the engine's input through the main
+// camera, and one frame is whatever the front end does for one (the function it is given).
+class InputHandDevice : public HandDevice {
+ public:
+  explicit InputHandDevice(std::function<bool()> frame) : frame_(std::move(frame)) {}
+  void Press(engine::Vec2 world) override;
+  void MoveTo(engine::Vec2 world) override;
+  void Release(engine::Vec2 world) override;
+  bool Step() override { return frame_(); }
+  // Where the pointer went lately in screen space, oldest first, for drawing its path.
+  const std::deque<engine::Vec2>& trail() const { return trail_; }
+  // Draws the path over this frame's picture; call before the frame's step.
+  void DrawTrail() const;
+
+ private:
+  engine::Vec2 Queue(int type, engine::Vec2 world);
+  std::function<bool()> frame_;
+  std::deque<engine::Vec2> trail_;
+};
+
+// Plays the game as a person would, through a KitchenHand: it closes adverts; in the menus
+// it taps play and the highest level open on the page; in a level it taps the starting page's play button and the
+// tutorials' controls, serves the customers, and when the level's page comes up logs
+//   autoplay: level N won|lost coins C target T time-left S served K of M thrown J
+// then goes on (the winning page's next button, the losing page's try again).
+class AutoplayBot {
+ public:
+  // Seconds between two actions by default; the pointer's top speed in world units a second;
+  // the pause before acting on something new.
+  static constexpr double kDefaultActionGap = 0.5;
+  static constexpr double kPointerSpeed = 12;
+  static constexpr double kReaction = 0.15;
+  static HandPace PaceFor(double actionGap) { return {actionGap, kPointerSpeed, kReaction}; }
+
+  AutoplayBot(HandDevice& device, double actionGap = kDefaultActionGap);
+
+  // Plays until the device has no more frames; with oneLevel, returns after the first
+  // level's line.
+  void Run(bool oneLevel);
+
+  KitchenHand& hand() { return hand_; }
+  // The last line logged.
+  const std::string& report() const { return report_; }
+
+ private:
+  // The shown control under a shown tutorial object: "Skip", else "Next", else "GotIt".
+  engine::GameObject* TutorialControl();
+  bool LevelOver();
+  void Report();
+  // One step in a menu scene: a tap on what leads to a level.
+  void InMenus();
+
+  KitchenHand hand_;
+  engine::Ref<engine::GameObject> reportedPage_;
+  std::string report_;
+};
+
+}  // namespace coalside
