@@ -134,6 +134,13 @@ void AutoplayBot::Report() {
 
 void AutoplayBot::InMenus() {
   auto& h = hand_;
+  // The rate-us question stops the menus until it is answered: put off, as most players do.
+  for (const char* later : {"HUD/RateUsPopUp/LaterButton", "Canvas/RateUsPopUp/LaterButton"})
+    if (GameObject* button = Find(later); Pressable(button) && Opened(button->parent())) {
+      h.Pause(h.pace().reaction);
+      h.Tap(*button);
+      return;
+    }
   if (GameObject* play = Find("Canvas/PlayButton"); Pressable(play)) {
     h.Pause(h.pace().reaction);
     h.Tap(*play);

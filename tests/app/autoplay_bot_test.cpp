@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "frontend/rate_us_script.hpp"
 #include "level/level_fixture.hpp"
+#include "platform/net/http.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/ui_rect.hpp"
@@ -134,6 +136,25 @@ TEST_F(AutoplayTest, TapsSkipBeforeNextBeforeGotIt) {
     EXPECT_EQ(taps.size(), 1u);
     EXPECT_NE(bot.report().find("won"), std::string::npos) << bot.report();
   }
+}
+
+// The rate-us question on the selection screen is put off, and the level chosen after it.
+TEST_F(AutoplayTest, PutsOffTheRateUsQuestionAndPlaysOn) {
+  engine::Http::OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  // The fifth start of a counted screen asks.
+  RateUsScript::ResetCounter();
+  for (int start = 1; start <= 5; ++start) {
+    tw().LoadScene("2.SelectionScene");
+    tw().Step(2);
+  }
+  tw().StepSeconds(1.5);
+  ASSERT_TRUE(tw().Get("HUD/RateUsPopUp").activeInHierarchy());
+  testing_support::TestWorldHandDevice device(tw());
+  AutoplayBot bot(device);
+  bot.Run(true);
+  engine::Http::OverrideReachability(std::nullopt);
+  EXPECT_NE(bot.report().find("autoplay: level 1 won"), std::string::npos) << bot.report();
+  EXPECT_EQ(SavedProgress::Get(keys::kIsWeRated), 0);
 }
 
 // The whole program, twice with the same seed: the same run to the frame, line for line.
