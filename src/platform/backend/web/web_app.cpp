@@ -19,7 +19,6 @@
 extern "C" {
 void web_page_ready(int firstFrameMs);
 void web_page_open_url(const char* url);
-double web_page_started_ms();
 }
 
 namespace engine {
@@ -62,7 +61,8 @@ void Frame() {
   }
   if (loop.first) {
     loop.first = false;
-    const int ms = static_cast<int>(emscripten_get_now() - web_page_started_ms());
+    // The page's clock starts when the browser starts loading it.
+    const int ms = static_cast<int>(emscripten_get_now());
     Log::Info("First frame presented after " + std::to_string(ms) + " ms");
     web_page_ready(ms);
   }

@@ -1,10 +1,6 @@
-// The page around the game: its start time, the loading bar it takes down at the first frame,
-// and links, which open in a new tab.
+// The page around the game: the loading bar it takes down at the first frame, and links, which
+// open in a new tab.
 mergeInto(LibraryManager.library, {
-  web_page_started_ms: function () {
-    return (Module['startedAt'] !== undefined ? Module['startedAt'] : 0);
-  },
-
   web_page_ready: function (firstFrameMs) {
     Module['firstFrameMs'] = firstFrameMs;
     if (Module['onFirstFrame']) Module['onFirstFrame'](firstFrameMs);
