@@ -1,6 +1,6 @@
 // The browser build in Debian's chromium, driven headless by puppeteer-core as a phone held
-// sideways: the page loads with its bar, the splash and the main menu draw, touches go through
-// the menus into a level, a dish is cooked and served with one finger, and the progress is
+// sideways: the page loads with its bar, the splash and the main menu draw, touches and the
+// browser's Back go through the menus into a level, a dish is cooked and served with one finger, and the progress is
 // still there after a reload. Needs build-web/ (scripts/web.sh --build-only).
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
@@ -102,7 +102,7 @@ before(async () => {
     executablePath: process.env.COALSIDE_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     // Root in CI has no sandbox; WebGL runs on the software rasteriser.
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader'],
   });
   page = await browser.newPage();
   await page.setViewport(phone);
@@ -200,9 +200,17 @@ describe('the game in a phone browser', () => {
     assert.deepEqual(menu.at(menu.width - 20, 300), [0, 0, 0], 'letterbox bar at the right');
   });
 
-  test('a touch on play reaches the level selection', async () => {
-    await tap(find(await dump(), 'Canvas/PlayButton'));
-    await until('the level selection', async () => (await dump()).scene === '2.SelectionScene');
+  test('a touch on play reaches the level selection; the phone\'s Back leads back', async () => {
+    const toSelection = async () => {
+      await tapWhenShown('Canvas/PlayButton');
+      await until('the level selection', async () => (await dump()).scene === '2.SelectionScene');
+    };
+    await toSelection();
+    // The browser's Back (the phone's gesture) is the game's Back key; the page stays.
+    await page.goBack();
+    await until('the main menu again', async () => (await dump()).scene === '1.MainScene');
+    assert.match(page.url(), /^http:\/\/127\.0\.0\.1:\d+\/$/);
+    await toSelection();
   });
 
   test('a level starts', async () => {
@@ -231,6 +239,21 @@ describe('the game in a phone browser', () => {
   test('a dish is cooked and served with one finger', async () => {
     await serveNext();
     assert.ok(!won(), 'one dish does not win the level');
+    // The drags moved the game, not the page: no scroll, no zoom, no long-press menu.
+    const state = await page.evaluate(() => {
+      const menu = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
+      document.getElementById('canvas').dispatchEvent(menu);
+      return {scroll: [window.scrollX, window.scrollY], zoom: window.visualViewport.scale,
+              menu: menu.defaultPrevented};
+    });
+    assert.deepEqual(state, {scroll: [0, 0], zoom: 1, menu: true});
+    // The first touch let the sound start; the sizzle and the chimes were decoded and played.
+    const sound = await page.evaluate(() => ({
+      state: WebAudio.context && WebAudio.context.state,
+      decoded: Object.values(WebAudio.clips).filter((c) => c.buffer).length,
+    }));
+    assert.equal(sound.state, 'running');
+    assert.ok(sound.decoded >= 2, `${sound.decoded} sounds decoded`);
   });
 
   test('the level won, its progress survives a page reload', async () => {
