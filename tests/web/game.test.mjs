@@ -78,12 +78,20 @@ async function screenshot() {
   return PNG.decode(await page.screenshot({type: 'png'}));
 }
 
-async function tapWhenShown(path) {
-  const object = await until(path, async () => {
+// Taps the first of the objects that shows until `done` holds, at most every 1.5 s: buttons
+// that slide or fade in take no press until they are in place.
+async function tapUntil(paths, what, done, ms = 20000) {
+  let last = 0;
+  await until(what, async () => {
     const d = await dump();
-    return shown(d, path) && find(d, path);
-  });
-  await tap(object);
+    if (await done(d)) return true;
+    const path = [paths].flat().find((p) => shown(d, p));
+    if (path && Date.now() - last > 1500) {
+      last = Date.now();
+      await tap(find(d, path));
+    }
+    return false;
+  }, ms);
 }
 
 before(async () => {
@@ -202,8 +210,8 @@ describe('the game in a phone browser', () => {
 
   test('a touch on play reaches the level selection; the phone\'s Back leads back', async () => {
     const toSelection = async () => {
-      await tapWhenShown('Canvas/PlayButton');
-      await until('the level selection', async () => (await dump()).scene === '2.SelectionScene');
+      await tapUntil('Canvas/PlayButton', 'the level selection',
+                     (d) => d.scene === '2.SelectionScene');
     };
     await toSelection();
     // The browser's Back (the phone's gesture) is the game's Back key; the page stays.
@@ -214,26 +222,12 @@ describe('the game in a phone browser', () => {
   });
 
   test('a level starts', async () => {
-    await tapWhenShown('Levels/Level1');
     // The test advert on the way in is closed as a player would.
-    await until('the level', async () => {
-      const d = await dump();
-      if (shown(d, 'TestAds/Interstitial/Close')) await tap(find(d, 'TestAds/Interstitial/Close'));
-      return d.scene === '3.GamePlayScene' && !shown(d, 'TestAds/Interstitial');
-    }, 30000);
+    await tapUntil(['TestAds/Interstitial/Close', 'Levels/Level1'], 'the level', (d) =>
+      d.scene === '3.GamePlayScene' && !shown(d, 'TestAds/Interstitial'), 30000);
     await logged('Game is in the starting state');
-    // The page slides in before its button takes a press; it is pressed again until the
-    // first customer is on the way.
-    let last = 0;
-    await until('the first customer', async () => {
-      if (lines.some((l) => l.includes('Sending a new character inside the screen'))) return true;
-      const d = await dump();
-      if (Date.now() - last > 1500 && shown(d, 'Canvas/StartingPage/PlayButton')) {
-        last = Date.now();
-        await tap(find(d, 'Canvas/StartingPage/PlayButton'));
-      }
-      return false;
-    }, 20000);
+    await tapUntil('Canvas/StartingPage/PlayButton', 'the first customer', () =>
+      lines.some((l) => l.includes('Sending a new character inside the screen')));
   });
 
   test('a dish is cooked and served with one finger', async () => {

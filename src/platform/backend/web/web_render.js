@@ -5,8 +5,9 @@ mergeInto(LibraryManager.library, {
     gl: null,
     program: null,
     buffer: null,
-    textures: [null],  // index 0: the white pixel under flat colours
-    free: [],
+    // Index 0: the white pixel under flat colours. Ids are never reused, so a picture that
+    // finishes decoding after its sprite went cannot land on another one.
+    textures: [null],
     fonts: {},         // font file -> family name, once its face is loaded
     text: null,        // key -> {fill, outline, width, height, margin, frame}, made at init
     frame: 0,
@@ -72,7 +73,6 @@ mergeInto(LibraryManager.library, {
       return t;
     },
     slot: function () {
-      if (WebRender.free.length) return WebRender.free.pop();
       WebRender.textures.push(null);
       return WebRender.textures.length - 1;
     },
@@ -81,7 +81,7 @@ mergeInto(LibraryManager.library, {
     decode: function (id, bytes) {
       if (typeof createImageBitmap !== 'function') return;
       createImageBitmap(new Blob([bytes])).then(function (bitmap) {
-        if (WebRender.textures[id] === undefined || WebRender.textures[id] === false) return;
+        if (WebRender.textures[id] !== null) return;
         WebRender.textures[id] = WebRender.upload(bitmap);
       }, function () {});
     },
@@ -246,7 +246,6 @@ mergeInto(LibraryManager.library, {
     var t = WebRender.textures[id];
     if (t) WebRender.gl.deleteTexture(t);
     WebRender.textures[id] = false;
-    WebRender.free.push(id);
   },
 
   // One block of text, placed as the window places it: in the box by alignment, on whole
