@@ -194,11 +194,14 @@ describe('the game in a phone browser', () => {
     const splash = await screenshot();
     assert.ok(splash.distinctColours() > 50, 'the splash is not blank');
     await until('the main menu', async () => (await dump()).scene === '1.MainScene');
+    await until('the banner advert', async () => shown(await dump(), 'TestAds/Banner'));
     const [x, y] = find(await dump(), 'Canvas/PlayButton').aim;
     // Once faded in: the play button is green beside its arrow, the bars beside the 3:2
     // picture black.
     const green = toPage([x - 55, y]);
+    // (A screenshot costs the software renderer many frames: one a second.)
     await until('the green play button', async () => {
+      await sleep(1000);
       const [r, g, b] = (await screenshot()).at(green.x * 2, green.y * 2);
       return g > 140 && g > r + 40 && g > b + 40;
     });

@@ -19,6 +19,7 @@
 extern "C" {
 void web_page_ready(int firstFrameMs);
 void web_page_open_url(const char* url);
+void web_page_fail(const char* message);
 }
 
 namespace engine {
@@ -54,8 +55,9 @@ void Frame() {
     loop.input.Pump(loop.render->letterbox());
     loop.world->Step(delta);
   } catch (const std::exception& e) {
-    // What would end the program natively ends the loop; the page shows its last frame.
+    // What would end the program natively ends the loop; the page says so.
     Log::Error(std::string("The game stopped: ") + e.what());
+    web_page_fail((std::string("The game stopped: ") + e.what()).c_str());
     emscripten_cancel_main_loop();
     return;
   }
@@ -72,7 +74,10 @@ void Frame() {
 
 bool WebApp::Init() {
   auto render = std::make_unique<WebRenderDevice>();
-  if (!render->Init()) return false;
+  if (!render->Init()) {
+    web_page_fail("This browser cannot draw the game: it gives the page no WebGL.");
+    return false;
+  }
   loop.render = render.get();
   Devices::SetRender(std::move(render));
   auto audio = std::make_unique<WebAudioDevice>();

@@ -16,9 +16,14 @@ mergeInto(LibraryManager.library, {
       WebAudio.master.connect(WebAudio.context.destination);
       if (typeof WebInput !== 'undefined') {
         WebInput.onGesture = function () {
-          if (WebAudio.context.state === 'suspended') WebAudio.context.resume();
+          if (WebAudio.context.state === 'suspended' && !document.hidden) WebAudio.context.resume();
         };
       }
+      // A page in the background stops drawing; its sound stops with it.
+      document.addEventListener('visibilitychange', function () {
+        if (document.hidden) WebAudio.context.suspend();
+        else WebAudio.context.resume();
+      });
       return true;
     },
     clip: function (path) {

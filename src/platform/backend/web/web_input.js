@@ -32,6 +32,8 @@ mergeInto(LibraryManager.library, {
         if (WebInput.pointer === null || e.pointerId === WebInput.pointer) WebInput.add(2, e);
       });
       function release(e) {
+        // Some browsers let the sound start only at the end of a touch.
+        gesture();
         if (e.pointerId !== WebInput.pointer) return;
         WebInput.pointer = null;
         WebInput.add(3, e);

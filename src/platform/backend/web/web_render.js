@@ -80,7 +80,8 @@ mergeInto(LibraryManager.library, {
     // draw nothing until they are ready.
     decode: function (id, bytes) {
       if (typeof createImageBitmap !== 'function') return;
-      createImageBitmap(new Blob([bytes])).then(function (bitmap) {
+      createImageBitmap(new Blob([bytes]), {premultiplyAlpha: 'none',
+                                        colorSpaceConversion: 'none'}).then(function (bitmap) {
         if (WebRender.textures[id] !== null) return;
         WebRender.textures[id] = WebRender.upload(bitmap);
       }, function () {});
