@@ -1,12 +1,16 @@
 // The browser build's windowed run: the page instead of the window.
 #include <emscripten.h>
 
+#include <map>
+#include <memory>
+
 #include "app/dump.hpp"
 #include "app/input_script.hpp"
 #include "app/windowed.hpp"
 #include "platform/backend/web/web_app.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
+#include "platform/net/http.hpp"
 #include "platform/physics/collider_2d.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_renderer.hpp"
@@ -70,4 +74,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* coalside_web_dump() {
   });
   text = dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return text.c_str();
+}
+
+// A GET through the game's HTTP client, for the page's tests: starts it and returns its id.
+// coalside_web_http_result(id) then gives {"status", "networkError", "httpError", "error",
+// "size", "head"} once the answer is in (through the client's own Poll), else "".
+namespace {
+std::map<int, std::string>& HttpResults() {
+  static std::map<int, std::string> results;
+  return results;
+}
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE int coalside_web_http_get(const char* url, int image) {
+  // Callbacks run from Poll, never inside Get, so the id is known by then.
+  auto id = std::make_shared<int>(0);
+  *id = engine::Http::Get(url, image ? engine::HttpKind::Image : engine::HttpKind::Text,
+                          [id](const engine::HttpResponse& r) {
+                            nlohmann::json answer = {{"status", r.status},
+                                                     {"networkError", r.isNetworkError},
+                                                     {"httpError", r.isHttpError},
+                                                     {"error", r.error},
+                                                     {"size", r.body.size()},
+                                                     {"head", r.body.substr(0, 15)}};
+                            HttpResults()[*id] = answer.dump(
+                                -1, ' ', false, nlohmann::json::error_handler_t::replace);
+                          });
+  return *id;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* coalside_web_http_result(int id) {
+  engine::Http::Poll();
+  auto it = HttpResults().find(id);
+  return it == HttpResults().end() ? "" : it->second.c_str();
 }

@@ -1,7 +1,8 @@
 // The browser build in Debian's chromium, driven headless by puppeteer-core as a phone held
-// sideways: the page loads with its bar, the splash and the main menu draw, touches and the
-// browser's Back go through the menus into a level, a dish is cooked and served with one finger, and the progress is
-// still there after a reload. Needs build-web/ (scripts/web.sh --build-only).
+// sideways: the page loads with its bar, HTTP goes through fetch, the splash and the main menu
+// draw, touches and the browser's Back go through the menus into a level, dishes are cooked
+// and served with one finger, and a won level's progress is still there after a reload.
+// Needs build-web/ (scripts/web.sh --build-only).
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
 import {existsSync} from 'node:fs';
@@ -188,6 +189,27 @@ describe('the game in a phone browser', () => {
     assert.ok(ms > 0);
     await until('the loading bar to go', () => page.$eval('#loading', (e) => e.style.display === 'none'));
     assert.deepEqual(lines.filter((l) => l.startsWith('page error')), []);
+  });
+
+  test('the game\'s HTTP client goes through the browser\'s fetch', async () => {
+    const get = async (url, image = false) => {
+      const id = await page.evaluate((u, i) => ccall('coalside_web_http_get', 'number',
+                                                     ['string', 'number'], [u, i]), url, image ? 1 : 0);
+      return JSON.parse(await until(`the answer from ${url}`, () => page.evaluate((n) =>
+        UTF8ToString(Module._coalside_web_http_result(n)), id)));
+    };
+    const cases = [
+      {url: base, want: {status: 200, networkError: false, httpError: false, head: '<!doctype html>'}},
+      {url: base + 'no-such-file', want: {status: 404, networkError: false, httpError: true, size: 0}},
+      // A text answer is capped at 64 kB; the data file is megabytes.
+      {url: base + 'index.data', want: {networkError: true, size: 0}},
+      {url: base + 'index.data', image: true, want: {networkError: true, size: 0}},
+      {url: 'ftp://127.0.0.1/file', want: {networkError: true, size: 0}},
+    ];
+    for (const c of cases) {
+      const got = await get(c.url, c.image);
+      for (const [key, value] of Object.entries(c.want)) assert.equal(got[key], value, `${c.url} ${key}`);
+    }
   });
 
   test('the splash and then the main menu draw, in the menu\'s colours', async () => {

@@ -24,8 +24,8 @@ list(APPEND WEB_SOURCES src/platform/backend/sdl/letterbox.cpp)
 
 set(WEB_LIBRARIES web_render.js web_input.js web_audio.js web_store.js web_fetch.js web_page.js)
 set(WEB_LINK_FLAGS -fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,stringToUTF8,lengthBytesUTF8]
-  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_web_http_arrived,_coalside_web_dump] -sENVIRONMENT=web -sFILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,stringToUTF8,lengthBytesUTF8,ccall]
+  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_web_http_arrived,_coalside_web_dump,_coalside_web_http_get,_coalside_web_http_result] -sENVIRONMENT=web -sFILESYSTEM=1
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sMINIFY_HTML=0 --use-preload-plugins
   "--preload-file=${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
