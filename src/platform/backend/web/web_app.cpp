@@ -18,7 +18,7 @@
 
 extern "C" {
 void web_page_ready(int firstFrameMs);
-void web_page_open_url(const char* url);
+int web_page_open_url(const char* url);
 void web_page_fail(const char* message);
 }
 
@@ -37,10 +37,7 @@ struct Loop {
 };
 Loop loop;
 
-bool OpenInNewTab(const std::string& url) {
-  web_page_open_url(url.c_str());
-  return true;
-}
+bool OpenInNewTab(const std::string& url) { return web_page_open_url(url.c_str()) != 0; }
 
 void Frame() {
   const double now = emscripten_get_now() / 1000.0;

@@ -16,8 +16,13 @@ mergeInto(LibraryManager.library, {
     if (box) box.style.display = '';
   },
 
+  // 1 when the tab opened; a popup blocker may refuse one the player did not ask for.
   web_page_open_url: function (urlPtr) {
-    var opened = window.open(UTF8ToString(urlPtr), '_blank', 'noopener,noreferrer');
-    if (opened) opened.opener = null;
+    var url = UTF8ToString(urlPtr);
+    var tab = window.open(url, '_blank');
+    if (!tab) return 0;
+    // The new page gets no hold on this one.
+    tab.opener = null;
+    return 1;
   },
 });
