@@ -1,6 +1,7 @@
 // The browser build in Debian's chromium, driven headless by puppeteer-core as a phone held
 // sideways: the page loads with its bar, HTTP goes through fetch, the splash and the main menu
-// draw, touches and the browser's Back go through the menus into a level, dishes are cooked
+// draw, a link opens in a new tab, touches and the browser's Back go through the menus into a
+// level, dishes are cooked
 // and served with one finger, and a won level's progress is still there after a reload.
 // Needs build-web/ (scripts/web.sh --build-only).
 import assert from 'node:assert/strict';
@@ -231,6 +232,19 @@ describe('the game in a phone browser', () => {
     assert.ok(menu.distinctColours() > 200, 'the menu is drawn in full');
     assert.deepEqual(menu.at(20, 300), [0, 0, 0], 'letterbox bar at the left');
     assert.deepEqual(menu.at(menu.width - 20, 300), [0, 0, 0], 'letterbox bar at the right');
+  });
+
+  test('the rate button opens the store\'s page in a new tab, the game stays', async () => {
+    // The browser hands a market: link to the system, which a headless one does not have; the
+    // page's window.open is watched instead.
+    await page.evaluate(() => {
+      window.opened = [];
+      window.open = (url, target) => (window.opened.push([url, target]), {});
+    });
+    await tap(find(await dump(), 'Canvas/RateButton'));
+    const opened = await until('the link', () => page.evaluate(() => window.opened.length && window.opened));
+    assert.deepEqual(opened, [['market://details?id=com.coalside.counter', '_blank']]);
+    assert.equal((await dump()).scene, '1.MainScene');
   });
 
   test('a touch on play reaches the level selection; the phone\'s Back leads back', async () => {
