@@ -1,8 +1,8 @@
 // The browser build in Debian's chromium, driven headless by puppeteer-core as a phone held
 // sideways: the page loads with its bar, HTTP goes through fetch, the splash and the main menu
 // draw, a link opens in a new tab, touches and the browser's Back go through the menus into a
-// level, dishes are cooked
-// and served with one finger, and a won level's progress is still there after a reload.
+// level, dishes are cooked and served with one finger, and a won level's progress is still
+// there after a reload.
 // Needs build-web/ (scripts/web.sh --build-only).
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
