@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/audio/audio_clip.hpp"
+// (The clip comes with the source, wherever the engine keeps its header.)
+#include "platform/audio/audio_source.hpp"
 #include "platform/time/time.hpp"
 
 extern "C" {

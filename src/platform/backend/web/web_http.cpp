@@ -6,8 +6,11 @@
 #include <cctype>
 #include <deque>
 #include <map>
+#include <optional>
+#include <exception>
 #include <string_view>
 
+#include "platform/backend/web/engine_interfaces.hpp"
 #include "platform/net/http.hpp"
 #include "platform/sys/log.hpp"
 
@@ -26,12 +29,22 @@ struct Result {
   HttpResponse response;
 };
 
+struct Transfer {
+  std::string url;
+#ifdef COALSIDE_WEB_GROWN_INTERFACES
+  Http::Prepare prepare;
+#endif
+};
+
 struct State {
   int nextId = 1;
   Http::Limits limits;
   std::map<int, Http::Callback> callbacks;
-  std::map<int, std::string> urls;  // of transfers in flight
+  std::map<int, Transfer> transfers;  // in flight
   std::deque<Result> results;
+#ifdef COALSIDE_WEB_GROWN_INTERFACES
+  std::optional<NetworkReachability> reachability;
+#endif
 };
 
 State& GetState() {
@@ -51,7 +64,11 @@ bool AllowedScheme(std::string_view url) {
 
 }  // namespace
 
+#ifdef COALSIDE_WEB_GROWN_INTERFACES
+int Http::Get(const std::string& url, HttpKind kind, Callback callback, Prepare prepare) {
+#else
 int Http::Get(const std::string& url, HttpKind kind, Callback callback) {
+#endif
   State& s = GetState();
   const int id = s.nextId++;
   s.callbacks.emplace(id, std::move(callback));
@@ -62,7 +79,11 @@ int Http::Get(const std::string& url, HttpKind kind, Callback callback) {
     s.results.push_back(std::move(r));
     return id;
   }
-  s.urls.emplace(id, url);
+  Transfer& t = s.transfers[id];
+  t.url = url;
+#ifdef COALSIDE_WEB_GROWN_INTERFACES
+  t.prepare = std::move(prepare);
+#endif
   const size_t cap = kind == HttpKind::Image ? s.limits.imageCap : s.limits.textCap;
   web_fetch_start(id, url.c_str(), static_cast<int>(s.limits.totalTimeoutMs),
                   static_cast<int>(std::min<size_t>(cap, 0x7fffffff)));
@@ -72,7 +93,7 @@ int Http::Get(const std::string& url, HttpKind kind, Callback callback) {
 void Http::Cancel(int id) {
   State& s = GetState();
   if (s.callbacks.erase(id) == 0) return;
-  if (s.urls.erase(id)) web_fetch_cancel(id);
+  if (s.transfers.erase(id)) web_fetch_cancel(id);
 }
 
 void Http::Poll() {
@@ -92,16 +113,25 @@ void Http::Poll() {
 
 void Http::Shutdown() {
   State& s = GetState();
-  for (auto& [id, url] : s.urls) web_fetch_cancel(id);
-  s.urls.clear();
+  for (auto& [id, transfer] : s.transfers) web_fetch_cancel(id);
+  s.transfers.clear();
   s.callbacks.clear();
   s.results.clear();
 }
 
 NetworkReachability Http::Reachability() {
+#ifdef COALSIDE_WEB_GROWN_INTERFACES
+  if (auto answer = GetState().reachability) return *answer;
+#endif
   return web_fetch_online() ? NetworkReachability::ReachableViaLocalAreaNetwork
                             : NetworkReachability::NotReachable;
 }
+
+#ifdef COALSIDE_WEB_GROWN_INTERFACES
+void Http::OverrideReachability(std::optional<NetworkReachability> answer) {
+  GetState().reachability = answer;
+}
+#endif
 
 void Http::SetLimits(const Limits& limits) { GetState().limits = limits; }
 Http::Limits Http::GetLimits() { return GetState().limits; }
@@ -115,10 +145,11 @@ extern "C" __attribute__((used)) void web_http_arrived(int id, int status, int n
                                                        const char* reason) {
   using namespace engine;
   State& s = GetState();
-  auto url = s.urls.find(id);
-  if (url == s.urls.end()) return;
-  Result r{id, url->second, {}};
-  s.urls.erase(url);
+  auto transfer = s.transfers.find(id);
+  if (transfer == s.transfers.end()) return;
+  Transfer t = std::move(transfer->second);
+  s.transfers.erase(transfer);
+  Result r{id, t.url, {}};
   r.response.status = status;
   if (networkError) {
     r.response.isNetworkError = true;
@@ -128,6 +159,17 @@ extern "C" __attribute__((used)) void web_http_arrived(int id, int status, int n
     r.response.error = "HTTP status " + std::to_string(status);
   } else {
     r.response.body.assign(bytes, static_cast<size_t>(length));
+#ifdef COALSIDE_WEB_GROWN_INTERFACES
+    // The page has one thread: the work a worker would do runs as the answer comes in, before
+    // the callback is queued. A Prepare that throws leaves the answer unprepared.
+    if (t.prepare) {
+      try {
+        t.prepare(r.response);
+      } catch (const std::exception& e) {
+        Log::Warning("HTTP GET " + t.url + ": preparing the answer failed: " + e.what());
+      }
+    }
+#endif
   }
   s.results.push_back(std::move(r));
 }

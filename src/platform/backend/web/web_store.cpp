@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/backend/web/engine_interfaces.hpp"
 #include "platform/store/store.hpp"
 #include "platform/sys/log.hpp"
 
@@ -111,6 +112,10 @@ bool Store::Flush() {
   writeFailing_ = false;
   return true;
 }
+
+#ifdef COALSIDE_WEB_GROWN_INTERFACES
+bool Store::Save() { return !db_ || Flush(); }
+#endif
 
 std::vector<std::pair<std::string, int32_t>> Store::All() const {
   return {values_.begin(), values_.end()};
