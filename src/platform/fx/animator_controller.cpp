@@ -68,7 +68,8 @@ void ReadOptional(T& out, const nlohmann::json& j, const char* key, LoadContext&
 // Only the keys a reader knows are allowed, so that a misspelt one is caught.
 void CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> known, LoadContext& ctx,
                const std::string& path) {
-  for (auto& [key, value] : j.items()) {
+  for (auto& item : j.items()) {
+    const std::string& key = item.key();
     if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
       std::string list;
       for (const char* k : known) list += std::string(list.empty() ? "" : ", ") + "\"" + k + "\"";

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "platform/time/coroutine.hpp"
 #include <cstdint>
 #include <exception>
 #include <functional>

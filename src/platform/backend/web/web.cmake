@@ -1,0 +1,57 @@
+# The game in a browser, built with em++ (Emscripten's CMake toolchain): the engine and the game
+# as in the native build, with the browser backend in place of SDL and with the store and the
+# HTTP client filled by the browser's storage and fetch in place of SQLite and libcurl.
+# The page (index.html, .js, .wasm, .data) goes to COALSIDE_WEB_OUT.
+set(COALSIDE_WEB_OUT "${CMAKE_CURRENT_SOURCE_DIR}/build-web" CACHE PATH "Where the page goes")
+set(WEB_DIR "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/backend/web")
+
+# Header-only libraries from the system, without the rest of /usr/include.
+set(WEB_INCLUDE "${CMAKE_CURRENT_BINARY_DIR}/system-headers")
+file(MAKE_DIRECTORY "${WEB_INCLUDE}")
+foreach(dir nlohmann tweeny)
+  if(NOT EXISTS "${WEB_INCLUDE}/${dir}")
+    file(CREATE_LINK "/usr/include/${dir}" "${WEB_INCLUDE}/${dir}" SYMBOLIC)
+  endif()
+endforeach()
+
+file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
+  src/platform/*.cpp src/level/*.cpp src/customers/*.cpp src/kitchen/*.cpp src/frontend/*.cpp
+  src/ads/*.cpp src/app/*.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX "src/platform/backend/sdl/|src/platform/store/store.cpp")
+list(FILTER WEB_SOURCES EXCLUDE REGEX "src/platform/net/http.cpp|src/app/windowed.cpp")
+# The letterbox is plain arithmetic, shared with the window.
+list(APPEND WEB_SOURCES src/platform/backend/sdl/letterbox.cpp)
+
+set(WEB_LIBRARIES web_render.js web_input.js web_audio.js web_store.js web_fetch.js web_page.js)
+# What the page calls into: fetch's answers, and the dump and HTTP calls the page's tests use.
+set(WEB_EXPORTS _main _malloc _free _web_http_arrived _coalside_web_dump _coalside_web_http_get
+  _coalside_web_http_result)
+list(JOIN WEB_EXPORTS "," WEB_EXPORTS)
+set(WEB_LINK_FLAGS -fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,stringToUTF8,lengthBytesUTF8,ccall]
+  -sEXPORTED_FUNCTIONS=[${WEB_EXPORTS}] -sENVIRONMENT=web -sFILESYSTEM=1
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+  -sMINIFY_HTML=0 --use-preload-plugins
+  "--preload-file=${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
+  "--exclude-file=${CMAKE_CURRENT_SOURCE_DIR}/assets/art/src"
+  "--shell-file=${WEB_DIR}/shell.html")
+foreach(lib ${WEB_LIBRARIES})
+  list(APPEND WEB_LINK_FLAGS "--js-library=${WEB_DIR}/${lib}")
+endforeach()
+
+add_executable(coalside ${WEB_SOURCES})
+target_include_directories(coalside PRIVATE src)
+target_include_directories(coalside SYSTEM PRIVATE "${WEB_INCLUDE}")
+target_compile_definitions(coalside PRIVATE COALSIDE_VERSION="${PROJECT_VERSION}")
+target_compile_options(coalside PRIVATE "SHELL:-include ${WEB_DIR}/web_compat.hpp" -fexceptions
+  -Wall -Wextra -Wno-missing-field-initializers -Wno-deprecated-experimental-coroutine)
+target_link_options(coalside PRIVATE ${WEB_LINK_FLAGS})
+set_target_properties(coalside PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+  RUNTIME_OUTPUT_DIRECTORY "${COALSIDE_WEB_OUT}")
+# The data file is made at link time, so a change of content links again.
+file(GLOB_RECURSE WEB_DEPENDS CONFIGURE_DEPENDS assets/*)
+list(FILTER WEB_DEPENDS EXCLUDE REGEX "assets/art/src/")
+foreach(lib ${WEB_LIBRARIES} shell.html)
+  list(APPEND WEB_DEPENDS "${WEB_DIR}/${lib}")
+endforeach()
+set_property(TARGET coalside APPEND PROPERTY LINK_DEPENDS ${WEB_DEPENDS})

@@ -1,0 +1,28 @@
+// The page around the game: the loading bar it takes down at the first frame (or replaces with
+// the reason the game cannot start), and links, which open in a new tab.
+mergeInto(LibraryManager.library, {
+  web_page_ready: function (firstFrameMs) {
+    Module['firstFrameMs'] = firstFrameMs;
+    if (Module['onFirstFrame']) Module['onFirstFrame'](firstFrameMs);
+  },
+
+  // Says on the page, where the loading bar was, why the game cannot start.
+  web_page_fail: function (messagePtr) {
+    var status = document.getElementById('status');
+    if (status) status.textContent = UTF8ToString(messagePtr);
+    var bar = document.getElementById('bar');
+    if (bar) bar.style.display = 'none';
+    var box = document.getElementById('loading');
+    if (box) box.style.display = '';
+  },
+
+  // 1 when the tab opened; a popup blocker may refuse one the player did not ask for.
+  web_page_open_url: function (urlPtr) {
+    var url = UTF8ToString(urlPtr);
+    var tab = window.open(url, '_blank');
+    if (!tab) return 0;
+    // The new page gets no hold on this one.
+    tab.opener = null;
+    return 1;
+  },
+});

@@ -1,0 +1,153 @@
+#include "platform/backend/web/web_render_device.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/backend/headless/headless_devices.hpp"
+#include "platform/data/assets.hpp"
+#include "platform/sys/log.hpp"
+
+extern "C" {
+int web_render_init();
+void web_render_canvas_size(int* width, int* height);
+void web_render_begin(int w, int h, int px, int py, int pw, int ph, float r, float g, float b);
+void web_render_triangles(int texture, const float* vertices, int count);
+int web_render_load_texture(const char* path, const char* bytes, int length);
+void web_render_free_texture(int texture);
+void web_render_text(const char* font, const char* text, int size, int bold, int outline,
+                     int wrap, int hAlign, int vAlign, float x, float y, float w, float h, float r,
+                     float g, float b, float a, float outR, float outG, float outB, float outA);
+void web_render_end();
+}
+
+namespace engine {
+namespace {
+
+// The page's texture; freed with the last sprite that holds it.
+struct WebTexture {
+  int id;
+  explicit WebTexture(int texture) : id(texture) {}
+  ~WebTexture() { web_render_free_texture(id); }
+};
+
+std::shared_ptr<void> Adopt(int id) { return std::make_shared<WebTexture>(id); }
+
+}  // namespace
+
+bool WebRenderDevice::Init() {
+  if (web_render_init()) return true;
+  Log::Error("Display: this browser gives the page no WebGL");
+  return false;
+}
+
+bool WebRenderDevice::LoadTexture(Texture& texture, const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  if (!HeadlessRenderDevice::ReadImageSize(bytes, texture.width, texture.height)) return false;
+  texture.native = Adopt(web_render_load_texture(file.c_str(), nullptr, 0));
+  return true;
+}
+
+bool WebRenderDevice::LoadTextureFromMemory(Texture& texture, const std::string& bytes) {
+  if (!HeadlessRenderDevice::ReadImageSize(bytes, texture.width, texture.height)) return false;
+  texture.encoded = bytes;
+  texture.native = Adopt(
+      web_render_load_texture(nullptr, bytes.data(), static_cast<int>(bytes.size())));
+  return true;
+}
+
+// A texture loaded while another device was in place gets its pixels on first draw.
+int WebRenderDevice::Resolve(Texture& texture) {
+  if (!texture.native) {
+    if (!texture.encoded.empty())
+      LoadTextureFromMemory(texture, texture.encoded);
+    else if (!texture.path.empty())
+      LoadTexture(texture, texture.path);
+  }
+  if (!texture.native) return -1;
+  return static_cast<WebTexture*>(texture.native.get())->id;
+}
+
+void WebRenderDevice::Flush() {
+  if (!vertices_.empty() && batchTexture_ >= 0)
+    web_render_triangles(batchTexture_, vertices_.data(), static_cast<int>(vertices_.size() / 8));
+  vertices_.clear();
+}
+
+void WebRenderDevice::DrawQuad(const DrawCommand& c) {
+  int texture = 0;  // the white pixel under flat colours
+  float tw = 1, th = 1;
+  Rect src = c.src;
+  if (c.texture) {
+    texture = Resolve(*c.texture);
+    if (texture < 0 || c.texture->width <= 0 || c.texture->height <= 0) return;
+    tw = static_cast<float>(c.texture->width);
+    th = static_cast<float>(c.texture->height);
+    if (src.w == 0 && src.h == 0) src = {0, 0, tw, th};
+  } else {
+    src = {0, 0, 1, 1};
+  }
+  if (texture != batchTexture_) Flush();
+  batchTexture_ = texture;
+  const float u0 = src.x / tw, v0 = src.y / th, u1 = (src.x + src.w) / tw,
+              v1 = (src.y + src.h) / th;
+  const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  for (int i : {0, 1, 2, 0, 2, 3}) {
+    Vec2 p = box_.ToDrawable(c.corners[i]);
+    vertices_.insert(vertices_.end(),
+                     {p.x, p.y, uv[i][0], uv[i][1], c.color.r, c.color.g, c.color.b, c.color.a});
+  }
+}
+
+void WebRenderDevice::DrawText(const DrawCommand& c) {
+  if (c.text.empty() || c.color.a <= 0) return;
+  std::string fontFile;
+  if (c.font) {
+    fontFile = c.font->path;
+  } else {
+    try {
+      if (auto f = Assets::DefaultFont()) fontFile = f->path;
+    } catch (const std::exception& e) {
+      if (!warnedFont_) {
+        warnedFont_ = true;
+        Log::Warning(std::string("Text: no default font: ") + e.what());
+      }
+    }
+  }
+  if (fontFile.empty()) return;
+  const int size = box_.PixelSize(c.fontSize);
+  // The outline grows with the text so it reads the same at every size, as in the window.
+  const int outline =
+      c.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(size * 0.07f))) : 0;
+  const int wrap = c.box.w > 0 ? static_cast<int>(c.box.w * box_.sx) + 1 : 0;
+  Vec2 at = box_.ToDrawable({c.box.x, c.box.y});
+  web_render_text(fontFile.c_str(), c.text.c_str(), size, c.bold, outline, wrap,
+                  std::clamp(c.hAlign, 0, 2), c.vAlign, at.x, at.y, c.box.w * box_.sx,
+                  c.box.h * box_.sy, c.color.r, c.color.g, c.color.b, c.color.a, c.outline.r,
+                  c.outline.g, c.outline.b, c.outline.a);
+}
+
+void WebRenderDevice::Draw(const DrawList& list) {
+  int w = 0, h = 0;
+  web_render_canvas_size(&w, &h);
+  box_ = Letterbox::Fit(w, h);
+  web_render_begin(w, h, box_.x, box_.y, box_.w, box_.h, list.clearColor.r, list.clearColor.g,
+                   list.clearColor.b);
+  if (box_.empty()) return;
+  batchTexture_ = -1;
+  for (const DrawCommand& c : list.commands) {
+    if (c.type == DrawCommand::Type::Quad) {
+      DrawQuad(c);
+    } else {
+      Flush();
+      DrawText(c);
+    }
+  }
+  Flush();
+  web_render_end();
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.hpp"
+#include "platform/backend/sdl/letterbox.hpp"
+
+namespace engine {
+
+// Draws frames on the page's canvas through WebGL (web_render.js), at the canvas's real pixel
+// size with the window's 3:2 letterbox. Sizes are read from the file headers at once; the
+// pixels come decoded with the data file, or decode in the background for downloaded ones.
+// Text is laid out by the browser with the game's own font files.
+class WebRenderDevice : public RenderDevice {
+ public:
+  // False (with an error in the log) when the page has no WebGL.
+  bool Init();
+  bool LoadTexture(Texture& texture, const std::string& file) override;
+  bool LoadTextureFromMemory(Texture& texture, const std::string& bytes) override;
+  void Draw(const DrawList& list) override;
+  const Letterbox& letterbox() const { return box_; }
+
+ private:
+  int Resolve(Texture& texture);
+  void Flush();
+  void DrawQuad(const DrawCommand& c);
+  void DrawText(const DrawCommand& c);
+
+  Letterbox box_;
+  int batchTexture_ = -1;
+  std::vector<float> vertices_;  // x, y, u, v, r, g, b, a
+  bool warnedFont_ = false;
+};
+
+}  // namespace engine
