@@ -27,7 +27,7 @@
 #include "level/progress/selection_scene.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
-#include "platform/backend/sdl/letterbox.hpp"
+#include "platform/input/letterbox.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/backend/sdl/sdl_render_device.hpp"
 #include "platform/backend/sdl/sdl_text_cache.hpp"

@@ -3,7 +3,7 @@
 # (CTest runs it as EngineLayersLookOnlyDown). backend/sdl, the window, is the top layer of its
 # own; the rest of backend/ is the device contract and the headless devices.
 set(LAYERS sys time core tween data backend input render audio ui physics fx store net ads
-    backend/sdl)
+    backend/sdl backend/web)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "pass -DSOURCE_DIR=<the repository>")
@@ -12,8 +12,8 @@ set(root "${SOURCE_DIR}/src/platform")
 
 # The layer of a path under src/platform ("render/camera.hpp" -> render).
 function(layer_of relative out)
-  if(relative MATCHES "^backend/sdl/")
-    set(${out} "backend/sdl" PARENT_SCOPE)
+  if(relative MATCHES "^backend/(sdl|web)/")
+    set(${out} "backend/${CMAKE_MATCH_1}" PARENT_SCOPE)
   else()
     string(REGEX REPLACE "/.*" "" folder "${relative}")
     set(${out} "${folder}" PARENT_SCOPE)

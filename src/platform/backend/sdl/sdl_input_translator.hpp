@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/backend/sdl/letterbox.hpp"
+#include "platform/input/letterbox.hpp"
 #include "platform/core/math.hpp"
 
 namespace engine {

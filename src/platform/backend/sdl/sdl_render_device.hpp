@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/backend/backend.hpp"
-#include "platform/backend/sdl/letterbox.hpp"
+#include "platform/input/letterbox.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -19,8 +19,6 @@ file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
   src/ads/*.cpp src/app/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX "src/platform/backend/sdl/|src/platform/store/store.cpp")
 list(FILTER WEB_SOURCES EXCLUDE REGEX "src/platform/net/http.cpp|src/app/windowed.cpp")
-# The letterbox is plain arithmetic, shared with the window.
-list(APPEND WEB_SOURCES src/platform/backend/sdl/letterbox.cpp)
 
 set(WEB_LIBRARIES web_render.js web_input.js web_audio.js web_store.js web_fetch.js web_page.js)
 # What the page calls into: fetch's answers, and the dump and HTTP calls the page's tests use.

@@ -10,7 +10,6 @@
 #include <exception>
 #include <string_view>
 
-#include "platform/backend/web/engine_interfaces.hpp"
 #include "platform/net/http.hpp"
 #include "platform/sys/log.hpp"
 
@@ -31,9 +30,7 @@ struct Result {
 
 struct Transfer {
   std::string url;
-#ifdef COALSIDE_WEB_GROWN_INTERFACES
   Http::Prepare prepare;
-#endif
 };
 
 struct State {
@@ -42,9 +39,7 @@ struct State {
   std::map<int, Http::Callback> callbacks;
   std::map<int, Transfer> transfers;  // in flight
   std::deque<Result> results;
-#ifdef COALSIDE_WEB_GROWN_INTERFACES
   std::optional<NetworkReachability> reachability;
-#endif
 };
 
 State& GetState() {
@@ -64,11 +59,7 @@ bool AllowedScheme(std::string_view url) {
 
 }  // namespace
 
-#ifdef COALSIDE_WEB_GROWN_INTERFACES
 int Http::Get(const std::string& url, HttpKind kind, Callback callback, Prepare prepare) {
-#else
-int Http::Get(const std::string& url, HttpKind kind, Callback callback) {
-#endif
   State& s = GetState();
   const int id = s.nextId++;
   s.callbacks.emplace(id, std::move(callback));
@@ -81,9 +72,7 @@ int Http::Get(const std::string& url, HttpKind kind, Callback callback) {
   }
   Transfer& t = s.transfers[id];
   t.url = url;
-#ifdef COALSIDE_WEB_GROWN_INTERFACES
   t.prepare = std::move(prepare);
-#endif
   const size_t cap = kind == HttpKind::Image ? s.limits.imageCap : s.limits.textCap;
   web_fetch_start(id, url.c_str(), static_cast<int>(s.limits.totalTimeoutMs),
                   static_cast<int>(std::min<size_t>(cap, 0x7fffffff)));
@@ -120,18 +109,14 @@ void Http::Shutdown() {
 }
 
 NetworkReachability Http::Reachability() {
-#ifdef COALSIDE_WEB_GROWN_INTERFACES
   if (auto answer = GetState().reachability) return *answer;
-#endif
   return web_fetch_online() ? NetworkReachability::ReachableViaLocalAreaNetwork
                             : NetworkReachability::NotReachable;
 }
 
-#ifdef COALSIDE_WEB_GROWN_INTERFACES
 void Http::OverrideReachability(std::optional<NetworkReachability> answer) {
   GetState().reachability = answer;
 }
-#endif
 
 void Http::SetLimits(const Limits& limits) { GetState().limits = limits; }
 Http::Limits Http::GetLimits() { return GetState().limits; }
@@ -159,7 +144,6 @@ extern "C" __attribute__((used)) void web_http_arrived(int id, int status, int n
     r.response.error = "HTTP status " + std::to_string(status);
   } else {
     r.response.body.assign(bytes, static_cast<size_t>(length));
-#ifdef COALSIDE_WEB_GROWN_INTERFACES
     // The page has one thread: the work a worker would do runs as the answer comes in, before
     // the callback is queued. A Prepare that throws leaves the answer unprepared.
     if (t.prepare) {
@@ -169,7 +153,6 @@ extern "C" __attribute__((used)) void web_http_arrived(int id, int status, int n
         Log::Warning("HTTP GET " + t.url + ": preparing the answer failed: " + e.what());
       }
     }
-#endif
   }
   s.results.push_back(std::move(r));
 }

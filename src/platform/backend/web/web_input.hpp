@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "platform/backend/sdl/letterbox.hpp"
+#include "platform/input/letterbox.hpp"
 #include "platform/core/math.hpp"
 
 namespace engine {

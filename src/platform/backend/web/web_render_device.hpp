@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/backend/backend.hpp"
-#include "platform/backend/sdl/letterbox.hpp"
+#include "platform/input/letterbox.hpp"
 
 namespace engine {
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/backend/web/engine_interfaces.hpp"
 #include "platform/store/store.hpp"
 #include "platform/sys/log.hpp"
 
@@ -113,9 +112,7 @@ bool Store::Flush() {
   return true;
 }
 
-#ifdef COALSIDE_WEB_GROWN_INTERFACES
 bool Store::Save() { return !db_ || Flush(); }
-#endif
 
 std::vector<std::pair<std::string, int32_t>> Store::All() const {
   return {values_.begin(), values_.end()};

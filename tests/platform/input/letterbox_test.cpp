@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/letterbox.hpp"
+#include "platform/input/letterbox.hpp"
 
 #include <gtest/gtest.h>
 
