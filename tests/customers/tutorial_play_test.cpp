@@ -116,14 +116,14 @@ TEST_F(TutorialPlayTest, EveryPointStepLandsOnWhatItsPanelNames) {
         {6, "Kitchen/BBQSection/Burner", "grill"},
         {9, "Kitchen/BBQSection/SauceBowl", "ketchup"},
         {12, "Kitchen/DustBin", "bin"}}},
-      {6,
+      {10,
        "JuiceTutorial",
        {{2, "Kitchen/JuiceSection/AppleCrate", "apple"},
         {4, "Kitchen/JuiceSection/IceBucket", "ice"},
         {6, "customer", "customer"},
         {7, "Kitchen/JuiceSection/Juicer", "juicer"},
         {10, "Kitchen/JuiceSection/StrawCup", "straw"}}},
-      {10,
+      {6,
        "FriesTutorial",
        {{2, "Kitchen/FriesSection/FriesMaker", "fries machine"},
         {3, "Kitchen/FriesSection/Fryer", "fryer"},
@@ -202,7 +202,7 @@ TEST_F(TutorialPlayTest, PatienceAndTimerWaitForTheTutorial) {
 
 // The level ending while a tutorial is up takes the tutorial away with it.
 TEST_F(TutorialPlayTest, TheLevelEndingHidesTheTutorial) {
-  StationTutorial& t = Start(6, "JuiceTutorial");
+  StationTutorial& t = Start(10, "JuiceTutorial");
   t.FollowNextInstruction();
   ASSERT_TRUE(MainScript::isTutorial);
   GamePlay::instance->SetGameStates(GameState::End);
@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {13, "tray", nullptr},
                 {14, "tray", nullptr},
                 {15, "customer", kServe}}},
-        Lesson{6,
+        Lesson{10,
                "JuiceTutorial",
                {{1, "customer", nullptr},
                 {2, "Kitchen/JuiceSection/AppleCrate", Add("AppleObject")},
@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {12, "tray", nullptr},
                 {13, "customer", kServe}}},
         Lesson{
-            10,
+            6,
             "FriesTutorial",
             {{1, "customer", nullptr},
              {2, "Kitchen/FriesSection/FriesMaker",

@@ -59,8 +59,8 @@ TEST_P(WholeLevelByHand, EveryCustomerServedAtTheStationsWinsTheLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, WholeLevelByHand,
     ::testing::Values(HandLevel{1, "Canvas/BBQTutorial/TutorialCanvas/Skip", {0}},
-                      HandLevel{6, "Canvas/JuiceTutorial/TutorialCanvas/Skip", {3}},
-                      HandLevel{10, "Canvas/FriesTutorial/TutorialCanvas/Skip", {6, 7, 8}},
+                      HandLevel{6, "Canvas/FriesTutorial/TutorialCanvas/Skip", {6, 7, 8}},
+                      HandLevel{10, "Canvas/JuiceTutorial/TutorialCanvas/Skip", {3}},
                       HandLevel{14, nullptr, {0, 1, 2, 3, 4, 5}},
                       HandLevel{16, nullptr, {3, 4, 5, 6, 7, 8}},
                       HandLevel{20, nullptr, {0, 1, 2, 3, 4, 5}}),
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 // What the hand did is an input file of presses, moves and releases: the headless game,
 // started the same way, plays the same level to the same win from it.
 TEST_F(ByHandTest, TheHandsPlayReplaysInTheGameItself) {
-  UseLevel(10);
+  UseLevel(6);
   Load();
   Play();
   tw.StepSeconds(0.3);
@@ -84,14 +84,14 @@ TEST_F(ByHandTest, TheHandsPlayReplaysInTheGameItself) {
   fs::create_directories(dir / "save");
   std::ofstream(dir / "play.txt") << tw.InputRecording();
   const std::string seconds = std::to_string(static_cast<int>(engine::Time::time()) + 2);
-  auto run = testing_support::RunGame({"--headless", "--level", "10", "--seed", "1", "--seconds",
+  auto run = testing_support::RunGame({"--headless", "--level", "6", "--seed", "1", "--seconds",
                                        seconds, "--input", (dir / "play.txt").string(),
                                        "--save-dir", (dir / "save").string(), "--dump",
                                        (dir / "dump.json").string()});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("Game is in the Winning state"), std::string::npos);
   nlohmann::json dump = nlohmann::json::parse(std::ifstream(dir / "dump.json"));
-  EXPECT_EQ(dump["keys"]["LevelWon10"], 1);
+  EXPECT_EQ(dump["keys"]["LevelWon6"], 1);
   EXPECT_EQ(dump["keys"]["Coins"], 10 * customers);
   fs::remove_all(dir);
 }

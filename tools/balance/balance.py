@@ -15,6 +15,8 @@ import tempfile
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PACES = [0.35, 0.5, 1.0]
 SEEDS = [1, 2, 3, 4, 5]
+# Ten more seeds at the two paces the goals name, to say how far the table's five carry.
+WIDE_SEEDS = list(range(6, 16))
 LINE = re.compile(r"autoplay: level (\d+) (won|lost) coins (-?\d+) target (\d+) "
                   r"time-left (-?[\d.]+) served (\d+) of (\d+) thrown (\d+)")
 # What the table promises at the usual pace, and what a slow hand should no longer manage.
@@ -96,6 +98,7 @@ def main():
     thresholds = star_thresholds()
     levels = sorted(table)
     jobs = [(lv, p, s) for lv in levels for p in PACES for s in SEEDS]
+    jobs += [(lv, p, s) for lv in levels for p in (GOAL_PACE, SLOW_PACE) for s in WIDE_SEEDS]
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         runs = list(pool.map(lambda j: play(args.game, *j), jobs))
     if any(r is None for r in runs):
@@ -107,7 +110,7 @@ def main():
         customers, seconds, target = table[lv]
         cells = []
         for pace in PACES:
-            rs = [r for r in runs if r["level"] == lv and r["pace"] == pace]
+            rs = [r for r in runs if r["level"] == lv and r["pace"] == pace and r["seed"] in SEEDS]
             wins = sum(r["won"] for r in rs)
             shares = [r["left"] / seconds if r["won"] else 0 for r in rs]
             spare[(lv, pace)] = statistics.mean(shares)
@@ -119,12 +122,25 @@ def main():
                 problems.append("level %d is not won with 15%% to spare on every seed at %.1f s" % (lv, pace))
             if pace == SLOW_PACE and lv >= SLOW_FROM and wins > len(rs) // 2:
                 problems.append("level %d is won on most seeds at %.1f s" % (lv, pace))
-        at_goal = [r for r in runs if r["level"] == lv and r["pace"] == GOAL_PACE]
+        at_goal = [r for r in runs if r["level"] == lv and r["pace"] == GOAL_PACE and r["seed"] in SEEDS]
         coins = sorted({r["coins"] for r in at_goal})
         earned = sorted({stars(r["coins"], r["target"], thresholds) for r in at_goal if r["won"]})
         rows.append("| %d | %d | %d | %d | %s | %s | %s |" % (
             lv, customers, seconds, target, " | ".join(cells), ", ".join(map(str, coins)),
             ", ".join(map(str, earned)) or "-"))
+
+    wide = [r for r in runs if r["seed"] in SEEDS + WIDE_SEEDS]
+    short = ["level %d seed %d (%s)" % (r["level"], r["seed"], "%d%% left" % round(100 * r["left"] / table[r["level"]][1])
+                                        if r["won"] else "lost")
+             for r in wide if r["pace"] == GOAL_PACE and not (
+                 r["won"] and r["coins"] >= r["target"] and r["left"] >= GOAL_SPARE * table[r["level"]][1])]
+    slow = [r for r in wide if r["pace"] == SLOW_PACE and r["level"] >= SLOW_FROM]
+    slow_won = {lv: sum(r["won"] for r in slow if r["level"] == lv) for lv in levels if lv >= SLOW_FROM}
+    wide_note = ("Over seeds %d to %d (%d runs a pace) the %.1f s hand falls short of the goal in %d: %s. "
+                 "At %.1f s the levels from %d on are won on %s of %d seeds." % (
+                     min(SEEDS), max(WIDE_SEEDS), len(levels) * len(SEEDS + WIDE_SEEDS), GOAL_PACE, len(short),
+                     ", ".join(short) or "none", SLOW_PACE, SLOW_FROM,
+                     ", ".join("%d (level %d)" % (n, lv) for lv, n in slow_won.items()), len(SEEDS + WIDE_SEEDS)))
 
     svg = os.path.splitext(args.out)[0] + ".svg"
     plot(levels, spare, svg)
@@ -145,6 +161,8 @@ def main():
               "its coin target met; at 1.0 s the levels from %d on lost on most seeds." % SLOW_FROM)
     md.append("")
     md.append("All goals are met." if not problems else "Not met: " + "; ".join(problems) + ".")
+    md.append("")
+    md.append(wide_note)
     with open(args.out, "w") as f:
         f.write("\n".join(md) + "\n")
     print("\n".join(md))
