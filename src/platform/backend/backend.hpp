@@ -36,6 +36,14 @@ class RenderDevice {
   virtual void Draw(const DrawList& list) = 0;
   // Writes the last drawn frame as a PNG; false when this device cannot.
   virtual bool SaveScreenshot(const std::string& /*pngPath*/) { return false; }
+
+ protected:
+  // The font file a text command is drawn with: its own, else the content's default (a missing
+  // default is said once); empty when there is none.
+  std::string FontFileOf(const DrawCommand& c);
+
+ private:
+  bool warnedFont_ = false;
 };
 
 // What the engine asks of whatever plays sound. Voices are looping or single sources;

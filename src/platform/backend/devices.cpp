@@ -2,6 +2,7 @@
 #include "platform/backend/picture_check.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/data/assets.hpp"
+#include "platform/sys/log.hpp"
 
 namespace engine {
 namespace {
@@ -34,6 +35,19 @@ bool RenderDevice::AdoptPicture(Texture& texture, DecodedPicture& picture) {
   texture.height = picture.height;
   texture.encoded = std::move(picture.encoded);
   return texture.width > 0 && texture.height > 0;
+}
+
+std::string RenderDevice::FontFileOf(const DrawCommand& c) {
+  if (c.font) return c.font->path;
+  try {
+    if (auto f = Assets::DefaultFont()) return f->path;
+  } catch (const std::exception& e) {
+    if (!warnedFont_) {
+      warnedFont_ = true;
+      Log::Warning(std::string("Text: no default font: ") + e.what());
+    }
+  }
+  return {};
 }
 
 RenderDevice& Devices::Render() { return *RenderSlot(); }

@@ -34,27 +34,13 @@ void HeadlessAudioDevice::PlayOneShot(AudioClip& clip, float volume) {
 
 int HeadlessAudioDevice::StartVoice(AudioClip& clip, float volume, bool loop) {
   played.push_back({clip.name, volume, loop, false, Time::frameCount()});
-  int id = nextVoice_++;
-  double end = loop || clip.length <= 0 ? 0 : Time::realtimeSinceStartup() + clip.length;
-  voices_.push_back({id, loop, end});
-  return id;
+  return voices_.Start(clip, loop);
 }
 
 void HeadlessAudioDevice::SetVoiceVolume(int, float) {}
 
-void HeadlessAudioDevice::StopVoice(int voice) {
-  std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
-}
+void HeadlessAudioDevice::StopVoice(int voice) { voices_.Stop(voice); }
 
-bool HeadlessAudioDevice::VoicePlaying(int voice) {
-  auto it = std::find_if(voices_.begin(), voices_.end(), [&](auto& v) { return v.id == voice; });
-  if (it == voices_.end()) return false;
-  // A single play of unknown length counts as playing until stopped.
-  if (it->endsAt > 0 && Time::realtimeSinceStartup() >= it->endsAt) {
-    voices_.erase(it);
-    return false;
-  }
-  return true;
-}
+bool HeadlessAudioDevice::VoicePlaying(int voice) { return voices_.Playing(voice); }
 
 }  // namespace engine

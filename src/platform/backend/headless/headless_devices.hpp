@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/backend/backend.hpp"
+#include "platform/backend/voice_clock.hpp"
 
 namespace engine {
 
@@ -38,13 +39,7 @@ class HeadlessAudioDevice : public AudioDevice {
   float masterVolume = 1;
 
  private:
-  struct Voice {
-    int id;
-    bool loop;
-    double endsAt;  // real time; 0 for loops
-  };
-  std::vector<Voice> voices_;
-  int nextVoice_ = 1;
+  VoiceClock voices_;
 };
 
 }  // namespace engine

@@ -370,19 +370,7 @@ void SdlRenderDevice::DrawQuad(const DrawCommand& c) {
 
 void SdlRenderDevice::DrawText(const DrawCommand& c) {
   if (c.text.empty() || c.color.a <= 0) return;
-  std::string fontFile;
-  if (c.font) {
-    fontFile = c.font->path;
-  } else {
-    try {
-      if (auto f = Assets::DefaultFont()) fontFile = f->path;
-    } catch (const std::exception& e) {
-      if (!warnedFont_) {
-        warnedFont_ = true;
-        Log::Warning(std::string("Text: no default font: ") + e.what());
-      }
-    }
-  }
+  std::string fontFile = FontFileOf(c);
   if (fontFile.empty()) return;
   SdlTextCache::Key key;
   key.font = std::move(fontFile);

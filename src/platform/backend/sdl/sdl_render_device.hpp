@@ -84,7 +84,6 @@ class SdlRenderDevice : public RenderDevice {
   std::vector<int> indices_;
   // A window's back buffer is undefined after presenting, so a read-back draws this again.
   DrawList last_;
-  bool warnedFont_ = false;
 };
 
 }  // namespace engine

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-// (The clip comes with the source, wherever the engine keeps its header.)
-#include "platform/audio/audio_source.hpp"
-#include "platform/time/time.hpp"
 
 extern "C" {
 int web_audio_start();
@@ -23,10 +20,8 @@ void WebAudioDevice::PlayOneShot(AudioClip& clip, float volume) {
 }
 
 int WebAudioDevice::StartVoice(AudioClip& clip, float volume, bool loop) {
-  const int id = nextVoice_++;
+  const int id = voices_.Start(clip, loop);
   web_audio_play(clip.path.c_str(), volume, loop, id);
-  const double end = loop || clip.length <= 0 ? 0 : Time::realtimeSinceStartup() + clip.length;
-  voices_.push_back({id, end});
   return id;
 }
 
@@ -36,18 +31,10 @@ void WebAudioDevice::SetVoiceVolume(int voice, float volume) {
 
 void WebAudioDevice::StopVoice(int voice) {
   web_audio_stop(voice);
-  std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
+  voices_.Stop(voice);
 }
 
-bool WebAudioDevice::VoicePlaying(int voice) {
-  auto it = std::find_if(voices_.begin(), voices_.end(), [&](auto& v) { return v.id == voice; });
-  if (it == voices_.end()) return false;
-  if (it->endsAt > 0 && Time::realtimeSinceStartup() >= it->endsAt) {
-    voices_.erase(it);
-    return false;
-  }
-  return true;
-}
+bool WebAudioDevice::VoicePlaying(int voice) { return voices_.Playing(voice); }
 
 void WebAudioDevice::SetMasterVolume(float volume) { web_audio_master(volume); }
 

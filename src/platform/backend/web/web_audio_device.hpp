@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/backend/backend.hpp"
+#include "platform/backend/voice_clock.hpp"
 
 namespace engine {
 
@@ -20,12 +21,7 @@ class WebAudioDevice : public AudioDevice {
   void SetMasterVolume(float volume) override;
 
  private:
-  struct Voice {
-    int id;
-    double endsAt;  // real time; 0 for loops and clips of unknown length
-  };
-  std::vector<Voice> voices_;
-  int nextVoice_ = 1;
+  VoiceClock voices_;
 };
 
 }  // namespace engine

@@ -104,19 +104,7 @@ void WebRenderDevice::DrawQuad(const DrawCommand& c) {
 
 void WebRenderDevice::DrawText(const DrawCommand& c) {
   if (c.text.empty() || c.color.a <= 0) return;
-  std::string fontFile;
-  if (c.font) {
-    fontFile = c.font->path;
-  } else {
-    try {
-      if (auto f = Assets::DefaultFont()) fontFile = f->path;
-    } catch (const std::exception& e) {
-      if (!warnedFont_) {
-        warnedFont_ = true;
-        Log::Warning(std::string("Text: no default font: ") + e.what());
-      }
-    }
-  }
+  std::string fontFile = FontFileOf(c);
   if (fontFile.empty()) return;
   const int size = box_.PixelSize(c.fontSize);
   // The outline grows with the text so it reads the same at every size, as in the window.

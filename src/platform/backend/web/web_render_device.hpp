@@ -29,7 +29,6 @@ class WebRenderDevice : public RenderDevice {
   Letterbox box_;
   int batchTexture_ = -1;
   std::vector<float> vertices_;  // x, y, u, v, r, g, b, a
-  bool warnedFont_ = false;
 };
 
 }  // namespace engine
