@@ -18,8 +18,12 @@ ENGINE_REGISTER(ScreenFader) {
 
 void ScreenFader::Awake() { instance = this; }
 
+// A screen opens covered and comes clear on real time: a pop-up that stops the clock as the
+// screen starts must not stay under a frozen half-dark cover. Covering follows game time.
 void ScreenFader::OnGUI() {
-  a = std::clamp(a + FadingDirection * FadingSpeed * engine::Time::deltaTime(), 0.0f, 1.0f);
+  const float dt =
+      FadingDirection < 0 ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime();
+  a = std::clamp(a + FadingDirection * FadingSpeed * dt, 0.0f, 1.0f);
   if (a <= 0) return;
   engine::Color tint = FadingTexture ? engine::Color::White() : engine::Color::Black();
   tint.a = a;

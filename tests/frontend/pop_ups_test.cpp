@@ -7,6 +7,7 @@
 #include "frontend/exit_pop_up.hpp"
 #include "frontend/pop_up_stack.hpp"
 #include "frontend/rate_us_script.hpp"
+#include "frontend/screen_fader.hpp"
 #include "level/progress/saved_progress.hpp"
 #include "platform/data/scene_manager.hpp"
 #include "platform/input/input.hpp"
@@ -244,6 +245,29 @@ TEST_F(RateUsTest, BackMeansLater) {
   EXPECT_EQ(tw.Get("Canvas/Dim").GetComponent<engine::Image>()->color.a, 0.0f);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_EQ(SavedProgress::Get(keys::kIsWeRated), 0);
+}
+
+// Both real screens open covered and fade in; a pop-up that stops the clock at the start
+// still comes up on a clear screen, never under a frozen half-dark cover.
+TEST_F(RateUsTest, TheFifthStartOfARealScreenComesClearUnderThePopUp) {
+  Network(true);
+  struct Screen {
+    const char* scene;
+    const char* popUp;
+  };
+  for (const Screen& c : {Screen{"1.MainScene", "Canvas/RateUsPopUp"},
+                          Screen{"2.SelectionScene", "HUD/RateUsPopUp"}}) {
+    SCOPED_TRACE(c.scene);
+    RateUsScript::ResetCounter();
+    for (int i = 0; i < 4; ++i) Start();
+    tw.LoadScene(c.scene);
+    tw.StepSeconds(2);
+    ASSERT_TRUE(Shown(c.popUp));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    ASSERT_NE(ScreenFader::instance.get(), nullptr);
+    EXPECT_EQ(ScreenFader::instance->opacity(), 0.0f);
+    engine::Time::SetTimeScale(1);
+  }
 }
 
 // The menu and the level selection both count, from one shared count.

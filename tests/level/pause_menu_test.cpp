@@ -1,5 +1,6 @@
 #include "level/pause_menu.hpp"
 
+#include "frontend/screen_fader.hpp"
 #include "level/level_fixture.hpp"
 #include "platform/input/input.hpp"
 
@@ -90,6 +91,10 @@ TEST_F(PauseMenuTest, BackBeforeAndAfterTheLevel) {
   PressBack();
   tw().Step();
   EXPECT_TRUE(Shown(kPage));
+  // The level's fade-in still comes clear under the page that stopped the clock.
+  tw().StepSeconds(1);
+  ASSERT_NE(ScreenFader::instance.get(), nullptr);
+  EXPECT_EQ(ScreenFader::instance->opacity(), 0.0f);
   tw().Tap("Canvas/PausePage/ResumeButton");
   Play();
   End();

@@ -56,6 +56,8 @@ void Input::BeginFrame() {
       backDown_ = backHeld_ = true;
       ++backPresses_;
     } else if (e.type == EventType::BackUp) {
+      // A tap shorter than a frame is held for the frame of its press, as a pointer press is.
+      if (backDown_) break;
       backHeld_ = false;
     }
   }

@@ -119,3 +119,15 @@ TEST_F(SdlInputTranslatorTest, EscapeAndPhoneBackAreTheBackKey) {
   Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)});
   EXPECT_FALSE(Input::BackDown());
 }
+
+// Pressed and let go between two frames: the press frame sees the key down and held, so what
+// opens on a held Back (the menu's exit pop-up) opens; the release comes in the next frame.
+TEST_F(SdlInputTranslatorTest, BackTappedWithinOneFrameIsHeldForThatFrame) {
+  Feed({Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), Key(SDL_KEYUP, SDL_SCANCODE_ESCAPE)});
+  EXPECT_TRUE(Input::BackDown());
+  EXPECT_TRUE(Input::BackHeld());
+  Feed({});
+  EXPECT_FALSE(Input::BackDown());
+  EXPECT_FALSE(Input::BackHeld());
+  EXPECT_EQ(Input::BackPresses(), 1u);
+}
