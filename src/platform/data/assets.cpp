@@ -57,8 +57,8 @@ void ReadNumbers(const nlohmann::json& entry, const char* key, float* out, size_
   std::string path = at + "/" + key;
   if (!it->is_array() || it->size() != count) throw ContentError(label, path, expected);
   for (size_t i = 0; i < count; ++i) {
-    if (!(*it)[i].is_number())
-      throw ContentError(label, path + "/" + std::to_string(i), "a number");
+    if (!IsContentNumber((*it)[i]))
+      throw ContentError(label, path + "/" + std::to_string(i), ContentNumberExpected());
     out[i] = (*it)[i].get<float>();
   }
 }
@@ -170,8 +170,7 @@ bool FontTablesAreWhole(const std::string& b) {
     const std::string tag = b.substr(at, 4);
     const uint64_t offset = be32(at + 8), length = be32(at + 12);
     if (offset + length > b.size()) return false;
-    for (const char* required : {"cmap", "head", "hhea", "hmtx", "maxp"})
-      needed += tag == required;
+    for (const char* required : {"cmap", "head", "hhea", "hmtx", "maxp"}) needed += tag == required;
   }
   return needed == 5;
 }
@@ -295,9 +294,16 @@ Sprite Assets::GetSprite(const std::string& name) {
   ReadNumbers(entry, "border", sprite.border, 4, label, at, "[left, top, right, bottom]");
   float rect[4] = {sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
   ReadNumbers(entry, "rect", rect, 4, label, at, "[x, y, width, height]");
+  // Widths and borders are sizes: a negative one turns the picture inside out.
+  for (int i = 0; i < 4; ++i)
+    if (sprite.border[i] < 0)
+      throw ContentError(label, at + "/border/" + std::to_string(i), "a border of 0 or more");
+  for (int i = 2; i < 4; ++i)
+    if (rect[i] < 0)
+      throw ContentError(label, at + "/rect/" + std::to_string(i), "a size of 0 or more");
   sprite.rect = {rect[0], rect[1], rect[2], rect[3]};
   if (auto ppu = entry.find("ppu"); ppu != entry.end()) {
-    if (!ppu->is_number() || ppu->get<float>() <= 0)
+    if (!IsContentNumber(*ppu) || ppu->get<float>() <= 0)
       throw ContentError(label, at + "/ppu", "a positive number");
     sprite.pixelsPerUnit = ppu->get<float>();
   }
@@ -328,10 +334,11 @@ std::shared_ptr<AudioClip> Assets::GetClip(const std::string& name) {
   if (path.empty()) throw ContentError(PathOf("audio/" + name + ".ogg"), "", "a sound file");
   // Checked as a decoder would, so that a headless run refuses what the window cannot play.
   const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
-  const std::string bytes = ReadContentFile(path, path);
+  const std::string bytes = ReadContentFile(path, path, limits::kMediaBytes);
   if (ogg ? !OggPagesAreWhole(bytes) : !WavIsWhole(bytes))
-    throw ContentError(path, "", ogg ? "a whole Ogg sound (a page is cut or damaged)"
-                                     : "a whole WAV sound (its format or data is cut or missing)");
+    throw ContentError(path, "",
+                       ogg ? "a whole Ogg sound (a page is cut or damaged)"
+                           : "a whole WAV sound (its format or data is cut or missing)");
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
   clip->path = path;
@@ -350,7 +357,7 @@ std::shared_ptr<Font> Assets::GetFont(const std::string& name) {
   if (auto it = s.fonts.find(name); it != s.fonts.end()) return it->second;
   std::string path = PathOf("fonts/" + name + ".ttf");
   if (!std::filesystem::is_regular_file(path)) throw ContentError(path, "", "a font file");
-  if (!FontTablesAreWhole(ReadContentFile(path, path)))
+  if (!FontTablesAreWhole(ReadContentFile(path, path, limits::kMediaBytes)))
     throw ContentError(path, "", "a whole TrueType font (its tables are cut or missing)");
   auto font = std::make_shared<Font>();
   font->name = name;

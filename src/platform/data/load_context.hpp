@@ -45,6 +45,8 @@ class LoadContext {
   virtual std::shared_ptr<AudioClip> LoadClip(const std::string& name,
                                               const std::string& jsonPath) = 0;
   virtual std::shared_ptr<Font> LoadFont(const std::string& name, const std::string& jsonPath) = 0;
+  // A sorting layer named in a field; files that draw nothing have no layers to check.
+  virtual void CheckSortingLayer(const std::string& /*layer*/, const std::string& /*jsonPath*/) {}
 };
 
 }  // namespace engine
