@@ -34,7 +34,8 @@ DEFAULT_ASSETS = os.path.join(REPO, "assets")
 OUTPUT_CAP = 256 * 1024          # bytes of game output kept per run
 MAX_MUTATED_BYTES = 40 * 1024 * 1024
 
-BAD_CONTENT_RE = re.compile(r"^Bad content: (?P<file>\S.*?): (?P<path>/[^:]*): expected \S.*$")
+# A JSON path may hold ':' (a key such as "keys:"), so it runs to the first ": expected ".
+BAD_CONTENT_RE = re.compile(r"^Bad content: (?P<file>\S.*?): (?P<path>/.*?): expected \S.*$")
 SANITIZER_RE = re.compile(r"AddressSanitizer|LeakSanitizer|ThreadSanitizer|"
                           r"UndefinedBehaviorSanitizer|runtime error:")
 

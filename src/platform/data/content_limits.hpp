@@ -23,6 +23,9 @@ inline constexpr size_t kMediaBytes = 64u << 20;
 inline constexpr int kJsonDepth = 100;
 // Elements of one array or members of one object (168 sprites): each becomes something built.
 inline constexpr size_t kListLength = 4096;
+// Characters of one string or key (78, a hint text): text is laid out and drawn every frame
+// at its font size, so a huge one makes textures wider than any screen.
+inline constexpr size_t kStringLength = 4096;
 // Depth of the object hierarchy, prefabs included (6): building recurses per level, and every
 // frame walks from each object up to its root.
 inline constexpr int kHierarchyDepth = 32;

@@ -39,9 +39,13 @@ class ShapeCheck {
               label_, Path(frames_.size() - 1),
               "an object of at most " + std::to_string(limits::kListLength) + " members");
         frames_.back().key = parsed.get<std::string>();
+        if (frames_.back().key.size() > limits::kStringLength) TooLong("a key");
         break;
       case E::value:
         CountElement();
+        if (parsed.is_string() &&
+            parsed.get_ref<const std::string&>().size() > limits::kStringLength)
+          TooLong("a string");
         break;
       case E::object_end:
       case E::array_end:
@@ -64,6 +68,12 @@ class ShapeCheck {
       throw ContentError(
           label_, Path(frames_.size() - 1),
           "an array of at most " + std::to_string(limits::kListLength) + " elements");
+  }
+
+  [[noreturn]] void TooLong(const char* what) const {
+    throw ContentError(
+        label_, Path(frames_.size()),
+        std::string(what) + " of at most " + std::to_string(limits::kStringLength) + " characters");
   }
 
   // The JSON pointer through the first `frames` open containers to their current element.

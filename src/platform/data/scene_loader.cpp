@@ -261,7 +261,8 @@ class Builder final : public LoadContext {
         std::string ambiguity;
         GameObject* target = path.empty() ? nullptr : Resolve(obj, path, ambiguity);
         if (!ambiguity.empty())
-          Fail(where, "a path to one object inside the object (" + ambiguity + ")");
+          Fail(where,
+               "a path inside the object (\"" + path + "\" is ambiguous: " + ambiguity + ")");
         if (!target) Fail(where, "a path inside the object (nothing at \"" + path + "\")");
         if (!node.is_object()) Fail(where, "an object (node keys)");
         for (auto& [key, value] : node.items())
@@ -381,7 +382,7 @@ class Builder final : public LoadContext {
       if (!path.empty()) target = Resolve(scope.prefab ? scope.base : nullptr, path, ambiguity);
       if (!ambiguity.empty())
         throw ContentError(file, d.jsonPath,
-                           d.expected + " at a path that names one object (" + ambiguity + ")");
+                           d.expected + " (\"" + d.path + "\" is ambiguous: " + ambiguity + ")");
       if (!target)
         throw ContentError(file, d.jsonPath, d.expected + " (nothing at \"" + d.path + "\")");
       if (!d.assign(target))

@@ -384,7 +384,8 @@ void FieldTraits<ControllerRef>::Read(ControllerRef& out, const nlohmann::json& 
   std::string file = name;
   if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) file += ".json";
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(Assets::PathOf(file), ec))
+  // Something in its place, such as a folder, is reported by the reader as that file's fault.
+  if (!std::filesystem::exists(Assets::PathOf(file), ec))
     ctx.Fail(path, std::string(expected) + " (no file \"" + file + "\")");
   out = AnimatorController::Load(name);
 }

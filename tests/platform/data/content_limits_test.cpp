@@ -124,6 +124,9 @@ TEST(ContentLimitsTest, FaultsBeyondTheLimitsNameFilePathAndExpectation) {
        R"({"objects": [{"name": "A"}], "x": {)" + Repeated(R"("k": 0)", limits::kListLength + 1) +
            "}}",
        scene, "/x", "an object of at most 4096 members"},
+      {"string too long",
+       WithField(R"("number": ")" + std::string(limits::kStringLength + 1, '1') + "\""), scene,
+       "/objects/0/components/0/number", "a string of at most 4096 characters"},
       {"hierarchy too deep", R"({"objects": [{"prefab": "deep"}]})", "prefabs/deep.json",
        [] {
          std::string p;
@@ -136,7 +139,7 @@ TEST(ContentLimitsTest, FaultsBeyondTheLimitsNameFilePathAndExpectation) {
       {"ambiguous path", R"({"objects": [{"name": "A", "children": [{"name": "B"}, {"name": "B"}],
           "components": [{"type": "LimitedKinds", "target": "A/B"}]}]})",
        scene, "/objects/0/components/0/target",
-       "an object path at a path that names one object (two objects named \"B\" under \"A\")"},
+       "an object path (\"A/B\" is ambiguous: two objects named \"B\" under \"A\")"},
       {"ambiguous root", R"({"objects": [{"name": "A"}, {"name": "A",
           "components": [{"type": "LimitedKinds", "target": "A"}]}]})",
        scene, "/objects/1/components/0/target", "at the top of the scene"},
