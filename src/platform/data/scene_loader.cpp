@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <vector>
@@ -217,6 +218,9 @@ class Builder final : public LoadContext {
       try {
         text = ReadContentFile(file, file);
       } catch (const ContentError&) {
+        // A file that is there but unusable (a folder, too long) is its own fault.
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) throw;
         Fail(jsonPath, "a prefab file (" + file + " cannot be read)");
       }
       doc = std::make_shared<const Json>(ParseContent(text, file));
