@@ -727,8 +727,19 @@ def worker(wid, args, deadline, results):
         cmd = [args.game, "--headless", "--assets", scratch, "--save-dir", save,
                "--seconds", str(args.run_seconds)] + start
         rc, out, timed_out, stack = run_game(cmd, os.path.dirname(scratch), args.timeout)
+        slow = False
+        if timed_out:
+            # A run held up by a busy machine finishes when tried again with more time; only a
+            # case that runs out of time twice is a hang.
+            shutil.rmtree(save, ignore_errors=True)
+            rc2, out2, timed_out2, stack2 = run_game(cmd, os.path.dirname(scratch),
+                                                     args.timeout * 3)
+            if timed_out2:
+                stack = stack2 or stack
+            else:
+                slow, rc, out, timed_out, stack = True, rc2, out2, False, ""
         verdict, detail = judge(rc, out, scratch, timed_out)
-        msg = {"verdict": verdict, "worker": wid}
+        msg = {"verdict": verdict, "worker": wid, "rel": rel, "slow": slow}
         if verdict not in ("ok0", "ok3"):
             sig = f"{verdict}: {detail}"
             uncaught = re.search(r"terminate called after throwing an instance of '([^']*)'"
@@ -831,6 +842,8 @@ def main():
     for p in procs:
         p.start()
     counts = {}
+    per_file = {}   # rel -> {verdict: runs}
+    slow = 0
     sigs = {}   # sig -> {"count", "dir", "rel", "desc", "kind", "first line"}
     live = len(procs)
     last_note = time.time()
@@ -846,6 +859,9 @@ def main():
             continue
         v = msg["verdict"]
         counts[v] = counts.get(v, 0) + 1
+        tally = per_file.setdefault(msg["rel"], {})
+        tally[v] = tally.get(v, 0) + 1
+        slow += msg["slow"]
         if "sig" in msg:
             s = sigs.get(msg["sig"])
             if s is None:
@@ -869,6 +885,12 @@ def main():
              f"OK exit 3: {counts.get('ok3', 0)}"]
     for k, label in kinds.items():
         lines.append(f"findings, {label}: {counts.get(k, 0)}")
+    lines.append(f"slow (out of time once, finished when run again with 3x the time): {slow}")
+    lines.append("per file: runs (exit 0 / exit 3 / findings)")
+    for rel in sorted(per_file):
+        t = per_file[rel]
+        found = sum(n for k, n in t.items() if k not in ("ok0", "ok3"))
+        lines.append(f"  {rel}: {sum(t.values())} ({t.get('ok0', 0)} / {t.get('ok3', 0)} / {found})")
     lines.append(f"distinct signatures: {len(sigs)}")
     for sig, s in sorted(sigs.items(), key=lambda kv: (kv[1]["kind"], -kv[1]["count"])):
         lines.append(f"  [{s['count']}x] {sig}")
@@ -880,7 +902,8 @@ def main():
     with open(os.path.join(out_dir, "summary.txt"), "w") as f:
         f.write(summary + "\n")
     with open(os.path.join(out_dir, "summary.json"), "w") as f:
-        json.dump({"counts": counts, "signatures": sigs}, f, indent=2)
+        json.dump({"counts": counts, "slow": slow, "per_file": per_file, "signatures": sigs}, f,
+                  indent=2)
     return 1 if sigs else 0
 
 

@@ -65,17 +65,29 @@ class TypeBuilder {
 
   TypeBuilder& Method(const char* name, void (C::*fn)()) {
     info_.methods.push_back(
-        {name, [fn](Component& c, const nlohmann::json&) { (static_cast<C&>(c).*fn)(); }});
+        {name, [fn](Component& c, const nlohmann::json&) { (static_cast<C&>(c).*fn)(); },
+         [name = std::string(name)](const nlohmann::json& arg, LoadContext& ctx,
+                                    const std::string& path) {
+           if (!arg.is_null()) ctx.Fail(path, "no argument (" + name + " takes none)");
+         }});
     return *this;
   }
+  // The argument is read as a field of its type would be, so that a file's slip is found at
+  // load rather than at the press.
   template <class A>
   TypeBuilder& Method(const char* name, void (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
-    info_.methods.push_back({name, [fn](Component& c, const nlohmann::json& arg) {
-                               Arg value{};
-                               if (!arg.is_null()) value = arg.get<Arg>();
-                               (static_cast<C&>(c).*fn)(value);
-                             }});
+    info_.methods.push_back(
+        {name,
+         [fn](Component& c, const nlohmann::json& arg) {
+           Arg value{};
+           if (!arg.is_null()) value = arg.get<Arg>();
+           (static_cast<C&>(c).*fn)(value);
+         },
+         [](const nlohmann::json& arg, LoadContext& ctx, const std::string& path) {
+           Arg value{};
+           if (!arg.is_null()) FieldTraits<Arg>::Read(value, arg, ctx, path);
+         }});
     return *this;
   }
 

@@ -27,6 +27,8 @@ class LimitedKinds : public Component {
   enum class Shape { Round, Square } shape = Shape::Round;
   std::string number = "1";
   Ref<GameObject> target;
+  void Seat(int n) { guests = n; }
+  void Clear() { guests = 0; }
 };
 
 }  // namespace
@@ -40,7 +42,9 @@ ENGINE_REGISTER(LimitedKinds) {
       .LayerField("layer", &L::layer)
       .Field("shape", &L::shape, limits::Members(2))
       .Field("number", &L::number, limits::kLevelNumber)
-      .Field("target", &L::target);
+      .Field("target", &L::target)
+      .Method("Seat", &L::Seat)
+      .Method("Clear", &L::Clear);
 }
 
 namespace {
@@ -150,6 +154,14 @@ TEST(ContentLimitsTest, FaultsBeyondTheLimitsNameFilePathAndExpectation) {
        "/objects/0/components/0/target", "an object path (nothing at \"A/Nope\")"},
       {"a scene for a prefab", R"({"objects": [{"prefab": "scenes/limits"}]})", scene,
        "/objects/0/prefab", "a prefab file"},
+      {"button argument of the wrong kind",
+       WithField(R"("plain": 0}, {"type": "Button", "onClick": [{"target": "A",
+          "component": "LimitedKinds", "method": "Seat", "argument": 4294967299}])"),
+       scene, "/objects/0/components/1/onClick/0/argument", "an integer from -2147483648"},
+      {"button argument for a method without one",
+       WithField(R"("plain": 0}, {"type": "Button", "onClick": [{"target": "A",
+          "component": "LimitedKinds", "method": "Clear", "argument": "x"}])"),
+       scene, "/objects/0/components/1/onClick/0/argument", "no argument (Clear takes none)"},
       {"repeated layer", R"({"sortingLayers": ["Default", "Default"], "objects": []})", scene,
        "/sortingLayers/1", "a layer name not listed before"},
   };
