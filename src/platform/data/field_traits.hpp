@@ -22,9 +22,7 @@ namespace engine {
 template <class T, class Enable = void>
 struct FieldTraits;
 
-inline std::string JsonTypeName(const nlohmann::json& j) {
-  return j.type_name();
-}
+inline std::string JsonTypeName(const nlohmann::json& j) { return j.type_name(); }
 
 // A float from content, or a content error naming `path`.
 float ReadContentFloat(const nlohmann::json& j, LoadContext& ctx, const std::string& path);
@@ -38,8 +36,8 @@ T ReadContentInteger(const nlohmann::json& j, LoadContext& ctx, const std::strin
   if (!fits)
     ctx.Fail(path, "an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
                        std::to_string(std::numeric_limits<T>::max()));
-  return static_cast<T>(j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>())
-                                               : static_cast<T>(j.get<int64_t>()));
+  return j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>())
+                                : static_cast<T>(j.get<int64_t>());
 }
 
 template <class T>
