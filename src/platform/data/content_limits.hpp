@@ -14,7 +14,7 @@ struct Bound {
 
 namespace limits {
 
-// Bytes of one JSON file (27 KB): parsing takes about a second per 50 MB, so more is a stall.
+// Bytes of one JSON file (27 KB): a 100 MB one took seconds to read, parse and free.
 inline constexpr size_t kFileBytes = 4u << 20;
 // Bytes of one sound or font (760 KB): each is read whole into memory to be checked.
 inline constexpr size_t kMediaBytes = 64u << 20;
@@ -50,7 +50,10 @@ inline constexpr Bound kParticleRate{0, 10000};
 inline constexpr Bound kFontSize{1, 512};
 // A size in pixels or world units (1920): never negative, never wider than a large texture.
 inline constexpr Bound kSize{0, 16384};
-// A fraction such as a volume or a fill amount: 0 to 1.
+// A factor a drawn size is multiplied by (0.95 for a pressed button): below 0 turns the picture
+// inside out. An object's own scale may be negative, which mirrors it.
+inline constexpr Bound kScaleFactor{0, 100};
+// A fraction such as a volume or a random variation: 0 to 1.
 inline constexpr Bound kFraction{0, 1};
 // A camera's half-height in world units (3.2) and its width over height (1.5): 0 draws nothing.
 inline constexpr Bound kCameraSize{0.01, 10000};

@@ -29,7 +29,7 @@ ENGINE_REGISTER(ParticleSystem) {
       .Field("sprite", &ParticleSystem::sprite)
       .LayerField("sortingLayerName", &ParticleSystem::sortingLayerName)
       .Field("sortingOrder", &ParticleSystem::sortingOrder)
-      .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
+      .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime, limits::kScaleFactor)
       .Field("fadeOut", &ParticleSystem::fadeOut)
       .Show("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
       .Show("particleCount", [](const ParticleSystem& p) { return p.particleCount(); })
