@@ -468,6 +468,9 @@ std::string SceneLoader::PrefabPath(const std::string& root, const std::string& 
 
 bool SceneLoader::IsPrefabName(const std::string& name) {
   if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+  // A NUL would end the file name early; no control character belongs in one.
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7f) return false;
   size_t start = 0;
   while (start <= name.size()) {
     size_t slash = name.find('/', start);

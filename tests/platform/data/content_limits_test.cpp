@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/world.hpp"
 #include "platform/data/json_file.hpp"
 #include "platform/data/reflect.hpp"
@@ -162,6 +164,10 @@ TEST(ContentLimitsTest, FaultsBeyondTheLimitsNameFilePathAndExpectation) {
        WithField(R"("plain": 0}, {"type": "Button", "onClick": [{"target": "A",
           "component": "LimitedKinds", "method": "Clear", "argument": "x"}])"),
        scene, "/objects/0/components/1/onClick/0/argument", "no argument (Clear takes none)"},
+      {"line break in a key", "{\"objects\": [{\"na\\r\\nme\": 1}]}", scene, "/objects/0/na\r\nme",
+       "a node key"},
+      {"NUL in a prefab name", "{\"objects\": [{\"prefab\": \"a\\u0000\"}]}", scene,
+       "/objects/0/prefab", "a prefab name like"},
       {"repeated layer", R"({"sortingLayers": ["Default", "Default"], "objects": []})", scene,
        "/sortingLayers/1", "a layer name not listed before"},
   };
@@ -178,7 +184,13 @@ TEST(ContentLimitsTest, FaultsBeyondTheLimitsNameFilePathAndExpectation) {
         EXPECT_EQ(e.jsonPath(), c.path);
       }
       EXPECT_NE(e.expected().find(c.expected), std::string::npos) << e.what();
-      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << "one line";
+      // One whole line: no control character cuts it or ends it early.
+      const std::string what = e.what();
+      EXPECT_TRUE(std::none_of(what.begin(), what.end(), [](unsigned char ch) {
+        return ch < 0x20 || ch == 0x7f;
+      })) << what;
+      EXPECT_NE(what.find(": expected "), std::string::npos) << what;
+      EXPECT_NE(what.find(c.expected), std::string::npos) << what;
     }
     EXPECT_EQ(ObjectTable::LiveCount(), liveBefore) << "nothing half-built is kept";
   }
