@@ -11,6 +11,7 @@ Python standard library only. See README.md next to this file.
 """
 
 import argparse
+import copy
 import hashlib
 import json
 import multiprocessing as mp
@@ -463,7 +464,8 @@ class Mutator:
             return None
         i = self.rng.randrange(len(x[2]))
         k, v = x[2][i]
-        other = self.rng.choice(TYPE_SWAPS + [v])
+        # A copy: the swaps are shared by every case, and a later edit may change the value.
+        other = copy.deepcopy(self.rng.choice(TYPE_SWAPS + [v]))
         x[2].insert(self.rng.randrange(len(x[2]) + 1), (k, other))
         return f"key {x[3]}/{k} duplicated with {dumps(other)[:30]}"
 
@@ -472,7 +474,7 @@ class Mutator:
         if not x:
             return None
         options = [o for o in TYPE_SWAPS if type(o) is not type(x[2])]
-        val = self.rng.choice(options)
+        val = copy.deepcopy(self.rng.choice(options))
         setv(x[0], x[1], val)
         return f"value at {x[3]} -> {dumps(val)[:30]}"
 
