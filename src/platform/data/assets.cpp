@@ -318,8 +318,16 @@ std::shared_ptr<Texture> Assets::GetTexture(const std::string& relativeFile) {
   auto texture = std::make_shared<Texture>();
   std::string path = PathOf(relativeFile);
   texture->path = path;
-  if (!Devices::Render().LoadTexture(*texture, path))
-    throw ContentError(path, "", "a readable image");
+  // A folder in its place (a name such as "../..") fails only while it is read.
+  std::error_code ec;
+  bool loaded = false;
+  if (std::filesystem::is_regular_file(path, ec)) {
+    try {
+      loaded = Devices::Render().LoadTexture(*texture, path);
+    } catch (const std::exception&) {
+    }
+  }
+  if (!loaded) throw ContentError(path, "", "a readable image");
   s.textures.emplace(relativeFile, texture);
   return texture;
 }
