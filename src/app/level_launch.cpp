@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/core/scene.hpp"
+#include "platform/data/assets.hpp"
+#include "platform/data/load_context.hpp"
 #include "platform/data/scene_loader.hpp"
 
 namespace coalside {
@@ -56,8 +58,11 @@ bool LaunchLevel(int level, std::string& error, LaunchFault* fault) {
     for (auto& child : o->children()) visit(child.get());
   };
   for (auto& root : selection->roots()) visit(root.get());
+  // A table without levels is the scene file's fault, reported like any other slip in it.
   if (numbers.empty())
-    return failed(LaunchFault::BadContent, "--level: 2.SelectionScene has no level buttons");
+    throw engine::ContentError(
+        engine::SceneLoader::ScenePath(engine::Assets::Root(), "2.SelectionScene"), "/objects",
+        "level buttons (objects with a LevelSelectionButton whose levelNumber is a number)");
   if (!button)
     return failed(LaunchFault::NoSuchLevel, "--level " + std::to_string(level) +
                                                 ": there is no such level; the levels are " +

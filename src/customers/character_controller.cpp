@@ -20,7 +20,7 @@ ENGINE_REGISTER(CharacterController) {
   f.Field("orderPanelParent", &C::orderPanelParent)
       .Field("arrayOfOrderItems", &C::arrayOfOrderItems)
       .Field("timerBarImage", &C::timerBarImage)
-      .Field("timeOfServing", &C::timeOfServing)
+      .Field("timeOfServing", &C::timeOfServing, engine::limits::kSeconds)
       .State("remainingTime", &C::remainingTime)
       .State("timeStart", &C::timeStart)
       .Field("coinPrefab", &C::coinPrefab)

@@ -9,7 +9,7 @@ namespace coalside {
 
 ENGINE_REGISTER(GoToNextSceneScript) {
   using G = GoToNextSceneScript;
-  f.Field("sceneNumber", &G::sceneNumber)
+  f.Field("sceneNumber", &G::sceneNumber, engine::limits::kLoadingDestination)
       .Field("showPelorinInterstitial", &G::showPelorinInterstitial)
       .Field("showOrvaneInterstitial", &G::showOrvaneInterstitial)
       .Field("hit", &G::hit)

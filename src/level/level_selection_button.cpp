@@ -12,11 +12,11 @@ namespace coalside {
 ENGINE_REGISTER(LevelSelectionButton) {
   using B = LevelSelectionButton;
   f.Field("unlockButtonAt", &B::unlockButtonAt)
-      .Field("levelNumber", &B::levelNumber)
+      .Field("levelNumber", &B::levelNumber, engine::limits::kLevelNumber)
       .Field("unlockedComponent", &B::unlockedComponent)
-      .Field("characterInScene", &B::characterInScene)
-      .Field("playingTimeInScene", &B::playingTimeInScene)
-      .Field("TargetCoinsForThisLevel", &B::TargetCoinsForThisLevel)
+      .Field("characterInScene", &B::characterInScene, engine::limits::kCustomers)
+      .Field("playingTimeInScene", &B::playingTimeInScene, engine::limits::kSeconds)
+      .Field("TargetCoinsForThisLevel", &B::TargetCoinsForThisLevel, engine::limits::kCoins)
       .Field("isBBQOn", &B::isBBQOn)
       .Field("isSteakOn", &B::isSteakOn)
       .Field("isSausageOn", &B::isSausageOn)
@@ -26,7 +26,7 @@ ENGINE_REGISTER(LevelSelectionButton) {
       .Field("isPapperFriesOn", &B::isPapperFriesOn)
       .Field("isSaltyFriesOn", &B::isSaltyFriesOn)
       .Field("isSpicyFriesOn", &B::isSpicyFriesOn)
-      .Field("LevelToLoad", &B::LevelToLoad)
+      .Field("LevelToLoad", &B::LevelToLoad, engine::limits::kLoadingDestination)
       .Method("GoToGamePlayScene", &B::GoToGamePlayScene)
       .Method("WriteLevelSettings", &B::WriteLevelSettings);
 }

@@ -11,6 +11,7 @@ Python standard library only. See README.md next to this file.
 """
 
 import argparse
+import copy
 import hashlib
 import json
 import multiprocessing as mp
@@ -34,7 +35,8 @@ DEFAULT_ASSETS = os.path.join(REPO, "assets")
 OUTPUT_CAP = 256 * 1024          # bytes of game output kept per run
 MAX_MUTATED_BYTES = 40 * 1024 * 1024
 
-BAD_CONTENT_RE = re.compile(r"^Bad content: (?P<file>\S.*?): (?P<path>/[^:]*): expected \S.*$")
+# A JSON path may hold ':' (a key such as "keys:"), so it runs to the first ": expected ".
+BAD_CONTENT_RE = re.compile(r"^Bad content: (?P<file>\S.*?): (?P<path>/.*?): expected \S.*$")
 SANITIZER_RE = re.compile(r"AddressSanitizer|LeakSanitizer|ThreadSanitizer|"
                           r"UndefinedBehaviorSanitizer|runtime error:")
 
@@ -462,7 +464,8 @@ class Mutator:
             return None
         i = self.rng.randrange(len(x[2]))
         k, v = x[2][i]
-        other = self.rng.choice(TYPE_SWAPS + [v])
+        # A copy: the swaps are shared by every case, and a later edit may change the value.
+        other = copy.deepcopy(self.rng.choice(TYPE_SWAPS + [v]))
         x[2].insert(self.rng.randrange(len(x[2]) + 1), (k, other))
         return f"key {x[3]}/{k} duplicated with {dumps(other)[:30]}"
 
@@ -471,7 +474,7 @@ class Mutator:
         if not x:
             return None
         options = [o for o in TYPE_SWAPS if type(o) is not type(x[2])]
-        val = self.rng.choice(options)
+        val = copy.deepcopy(self.rng.choice(options))
         setv(x[0], x[1], val)
         return f"value at {x[3]} -> {dumps(val)[:30]}"
 
@@ -726,8 +729,19 @@ def worker(wid, args, deadline, results):
         cmd = [args.game, "--headless", "--assets", scratch, "--save-dir", save,
                "--seconds", str(args.run_seconds)] + start
         rc, out, timed_out, stack = run_game(cmd, os.path.dirname(scratch), args.timeout)
+        slow = False
+        if timed_out:
+            # A run held up by a busy machine finishes when tried again with more time; only a
+            # case that runs out of time twice is a hang.
+            shutil.rmtree(save, ignore_errors=True)
+            rc2, out2, timed_out2, stack2 = run_game(cmd, os.path.dirname(scratch),
+                                                     args.timeout * 3)
+            if timed_out2:
+                stack = stack2 or stack
+            else:
+                slow, rc, out, timed_out, stack = True, rc2, out2, False, ""
         verdict, detail = judge(rc, out, scratch, timed_out)
-        msg = {"verdict": verdict, "worker": wid}
+        msg = {"verdict": verdict, "worker": wid, "rel": rel, "slow": slow}
         if verdict not in ("ok0", "ok3"):
             sig = f"{verdict}: {detail}"
             uncaught = re.search(r"terminate called after throwing an instance of '([^']*)'"
@@ -830,6 +844,8 @@ def main():
     for p in procs:
         p.start()
     counts = {}
+    per_file = {}   # rel -> {verdict: runs}
+    slow = 0
     sigs = {}   # sig -> {"count", "dir", "rel", "desc", "kind", "first line"}
     live = len(procs)
     last_note = time.time()
@@ -845,6 +861,9 @@ def main():
             continue
         v = msg["verdict"]
         counts[v] = counts.get(v, 0) + 1
+        tally = per_file.setdefault(msg["rel"], {})
+        tally[v] = tally.get(v, 0) + 1
+        slow += msg["slow"]
         if "sig" in msg:
             s = sigs.get(msg["sig"])
             if s is None:
@@ -868,6 +887,12 @@ def main():
              f"OK exit 3: {counts.get('ok3', 0)}"]
     for k, label in kinds.items():
         lines.append(f"findings, {label}: {counts.get(k, 0)}")
+    lines.append(f"slow (out of time once, finished when run again with 3x the time): {slow}")
+    lines.append("per file: runs (exit 0 / exit 3 / findings)")
+    for rel in sorted(per_file):
+        t = per_file[rel]
+        found = sum(n for k, n in t.items() if k not in ("ok0", "ok3"))
+        lines.append(f"  {rel}: {sum(t.values())} ({t.get('ok0', 0)} / {t.get('ok3', 0)} / {found})")
     lines.append(f"distinct signatures: {len(sigs)}")
     for sig, s in sorted(sigs.items(), key=lambda kv: (kv[1]["kind"], -kv[1]["count"])):
         lines.append(f"  [{s['count']}x] {sig}")
@@ -879,7 +904,8 @@ def main():
     with open(os.path.join(out_dir, "summary.txt"), "w") as f:
         f.write(summary + "\n")
     with open(os.path.join(out_dir, "summary.json"), "w") as f:
-        json.dump({"counts": counts, "signatures": sigs}, f, indent=2)
+        json.dump({"counts": counts, "slow": slow, "per_file": per_file, "signatures": sigs}, f,
+                  indent=2)
     return 1 if sigs else 0
 
 

@@ -13,7 +13,7 @@ namespace coalside {
 
 ENGINE_REGISTER(ClickToItemGenerationScript) {
   using C = ClickToItemGenerationScript;
-  f.Field("itemGenerationTime", &C::itemGenerationTime)
+  f.Field("itemGenerationTime", &C::itemGenerationTime, engine::limits::kSeconds)
       .State("remainingTime", &C::remainingTime)
       .Field("itemThatAreCurrentlyGenerate", &C::itemThatAreCurrentlyGenerate)
       .Field("GeneratedItemName", &C::GeneratedItemName)

@@ -17,7 +17,7 @@ ENGINE_REGISTER(BakeAndAttacherScript) {
   f.Field("uncookedShape", &B::uncookedShape)
       .Field("bakedShape", &B::bakedShape)
       .Field("overcookedShape", &B::overcookedShape)
-      .Field("timeOfBaking", &B::timeOfBaking)
+      .Field("timeOfBaking", &B::timeOfBaking, engine::limits::kSeconds)
       .State("remainingTime", &B::remainingTime)
       .Field("arrayOfObjectsArea", &B::arrayOfObjectsArea)
       .State("stop", &B::stop)

@@ -18,7 +18,7 @@ ENGINE_REGISTER(BBQBakerAndAttacher) {
   f.Field("uncookedShape", &B::uncookedShape)
       .Field("bakedShape", &B::bakedShape)
       .Field("overcookedShape", &B::overcookedShape)
-      .Field("timeOfBaking", &B::timeOfBaking)
+      .Field("timeOfBaking", &B::timeOfBaking, engine::limits::kSeconds)
       .State("remainingTime", &B::remainingTime)
       .Field("arrayOfCookingArea", &B::arrayOfCookingArea)
       .State("isPlacedToBurner", &B::isPlacedToBurner)

@@ -4,6 +4,7 @@
 
 namespace coalside {
 ENGINE_REGISTER(ProductDetails) {
-  f.Field("ProductID", &ProductDetails::ProductID).Field("ProductPrice", &ProductDetails::ProductPrice);
+  f.Field("ProductID", &ProductDetails::ProductID)
+      .Field("ProductPrice", &ProductDetails::ProductPrice, engine::limits::kCoins);
 }
 }  // namespace coalside

@@ -14,7 +14,7 @@ namespace engine {
 ENGINE_REGISTER(AudioSource) {
   f.Field("clip", &AudioSource::clip)
       .Field("loop", &AudioSource::loop)
-      .Field("volume", &AudioSource::volume)
+      .Field("volume", &AudioSource::volume, limits::kFraction)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("mute", &AudioSource::mute)
       .Show("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })

@@ -44,6 +44,8 @@ struct FieldInfo {
 struct MethodInfo {
   std::string name;
   std::function<void(Component&, const nlohmann::json&)> call;
+  // Checks at load that a file's argument (null when none is given) suits the method.
+  std::function<void(const nlohmann::json&, LoadContext&, const std::string&)> check;
 };
 
 struct TypeInfo {

@@ -56,8 +56,8 @@ void ReadNumbers(const nlohmann::json& entry, const char* key, float* out, size_
   std::string path = at + "/" + key;
   if (!it->is_array() || it->size() != count) throw ContentError(label, path, expected);
   for (size_t i = 0; i < count; ++i) {
-    if (!(*it)[i].is_number())
-      throw ContentError(label, path + "/" + std::to_string(i), "a number");
+    if (!IsContentNumber((*it)[i]))
+      throw ContentError(label, path + "/" + std::to_string(i), ContentNumberExpected());
     out[i] = (*it)[i].get<float>();
   }
 }
@@ -294,9 +294,16 @@ Sprite Assets::GetSprite(const std::string& name) {
   ReadNumbers(entry, "border", sprite.border, 4, label, at, "[left, top, right, bottom]");
   float rect[4] = {sprite.rect.x, sprite.rect.y, sprite.rect.w, sprite.rect.h};
   ReadNumbers(entry, "rect", rect, 4, label, at, "[x, y, width, height]");
+  // Widths and borders are sizes: a negative one turns the picture inside out.
+  for (int i = 0; i < 4; ++i)
+    if (sprite.border[i] < 0)
+      throw ContentError(label, at + "/border/" + std::to_string(i), "a border of 0 or more");
+  for (int i = 2; i < 4; ++i)
+    if (rect[i] < 0)
+      throw ContentError(label, at + "/rect/" + std::to_string(i), "a size of 0 or more");
   sprite.rect = {rect[0], rect[1], rect[2], rect[3]};
   if (auto ppu = entry.find("ppu"); ppu != entry.end()) {
-    if (!ppu->is_number() || ppu->get<float>() <= 0)
+    if (!IsContentNumber(*ppu) || ppu->get<float>() <= 0)
       throw ContentError(label, at + "/ppu", "a positive number");
     sprite.pixelsPerUnit = ppu->get<float>();
   }
@@ -316,8 +323,16 @@ std::shared_ptr<Texture> Assets::GetTexture(const std::string& relativeFile) {
   auto texture = std::make_shared<Texture>();
   std::string path = PathOf(relativeFile);
   texture->path = path;
-  if (!g_pictureReader || !g_pictureReader(*texture, path))
-    throw ContentError(path, "", "a readable image");
+  // A folder in its place (a name such as "../..") fails only while it is read.
+  std::error_code ec;
+  bool loaded = false;
+  if (g_pictureReader && std::filesystem::is_regular_file(path, ec)) {
+    try {
+      loaded = g_pictureReader(*texture, path);
+    } catch (const std::exception&) {
+    }
+  }
+  if (!loaded) throw ContentError(path, "", "a readable image");
   s.textures.emplace(relativeFile, texture);
   return texture;
 }
@@ -333,7 +348,7 @@ std::shared_ptr<AudioClip> Assets::GetClip(const std::string& name) {
   if (path.empty()) throw ContentError(PathOf("audio/" + name + ".ogg"), "", "a sound file");
   // Checked as a decoder would, so that a headless run refuses what the window cannot play.
   const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
-  const std::string bytes = ReadContentFile(path, path);
+  const std::string bytes = ReadContentFile(path, path, limits::kMediaBytes);
   if (ogg ? !OggPagesAreWhole(bytes) : !WavIsWhole(bytes))
     throw ContentError(path, "", ogg ? "a whole Ogg sound (a page is cut or damaged)"
                                      : "a whole WAV sound (its format or data is cut or missing)");
@@ -355,7 +370,7 @@ std::shared_ptr<Font> Assets::GetFont(const std::string& name) {
   if (auto it = s.fonts.find(name); it != s.fonts.end()) return it->second;
   std::string path = PathOf("fonts/" + name + ".ttf");
   if (!std::filesystem::is_regular_file(path)) throw ContentError(path, "", "a font file");
-  if (!FontTablesAreWhole(ReadContentFile(path, path)))
+  if (!FontTablesAreWhole(ReadContentFile(path, path, limits::kMediaBytes)))
     throw ContentError(path, "", "a whole TrueType font (its tables are cut or missing)");
   auto font = std::make_shared<Font>();
   font->name = name;

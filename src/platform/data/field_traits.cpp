@@ -1,15 +1,46 @@
 #include "platform/data/field_traits.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
+
+float ReadContentFloat(const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
+  if (!IsContentNumber(j)) ctx.Fail(path, ContentNumberExpected());
+  return static_cast<float>(j.get<double>());
+}
+
+void FailBound(Bound bound, bool integral, LoadContext& ctx, const std::string& path) {
+  ctx.Fail(path, std::string(integral ? "an integer" : "a number") + " from " +
+                     FormatNumber(bound.min) + " to " + FormatNumber(bound.max));
+}
+
+void CheckBound(const Vec2& v, Bound bound, LoadContext& ctx, const std::string& path) {
+  CheckBound(v.x, bound, ctx, path + "/0");
+  CheckBound(v.y, bound, ctx, path + "/1");
+}
+
+void CheckBound(const Vec3& v, Bound bound, LoadContext& ctx, const std::string& path) {
+  CheckBound(v.x, bound, ctx, path + "/0");
+  CheckBound(v.y, bound, ctx, path + "/1");
+  CheckBound(v.z, bound, ctx, path + "/2");
+}
+
+void CheckBound(const std::string& v, Bound bound, LoadContext& ctx, const std::string& path) {
+  long long n = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (v.empty() || ec != std::errc() || end != v.data() + v.size() || n < bound.min ||
+      n > bound.max)
+    ctx.Fail(path, "a whole number from " + FormatNumber(bound.min) + " to " +
+                       FormatNumber(bound.max) + " written as text");
+}
 
 void ReadFloats(float* out, int count, const nlohmann::json& j, LoadContext& ctx,
                 const std::string& path, const char* expected) {
   if (!j.is_array() || static_cast<int>(j.size()) != count) ctx.Fail(path, expected);
   for (int i = 0; i < count; ++i) {
-    if (!j[i].is_number()) ctx.Fail(path + "/" + std::to_string(i), "a number");
-    out[i] = j[i].get<float>();
+    out[i] = ReadContentFloat(j[i], ctx, path + "/" + std::to_string(i));
   }
 }
 

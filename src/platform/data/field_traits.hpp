@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +11,8 @@
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
+#include "platform/data/content_limits.hpp"
+#include "platform/data/json_file.hpp"
 #include "platform/data/load_context.hpp"
 
 namespace engine {
@@ -20,14 +24,30 @@ struct FieldTraits;
 
 inline std::string JsonTypeName(const nlohmann::json& j) { return j.type_name(); }
 
+// A float from content, or a content error naming `path`.
+float ReadContentFloat(const nlohmann::json& j, LoadContext& ctx, const std::string& path);
+
+// An integer that fits T, or a content error naming `path` and T's range.
+template <class T>
+T ReadContentInteger(const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
+  if (!j.is_number_integer()) ctx.Fail(path, "an integer");
+  const bool fits = j.is_number_unsigned() ? std::in_range<T>(j.get<uint64_t>())
+                                           : std::in_range<T>(j.get<int64_t>());
+  if (!fits)
+    ctx.Fail(path, "an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                       std::to_string(std::numeric_limits<T>::max()));
+  return j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>())
+                                : static_cast<T>(j.get<int64_t>());
+}
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(T& out, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
     if (!j.is_number()) ctx.Fail(path, "a number");
-    if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer() && !j.is_number_unsigned()) ctx.Fail(path, "an integer");
-    }
-    out = j.get<T>();
+    if constexpr (std::is_integral_v<T>)
+      out = ReadContentInteger<T>(j, ctx, path);
+    else
+      out = static_cast<T>(ReadContentFloat(j, ctx, path));
   }
   static void Copy(T& dst, const T& src, const CloneMap&) { dst = src; }
   static nlohmann::json Write(const T& v) { return v; }
@@ -58,8 +78,7 @@ struct FieldTraits<std::string> {
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(T& out, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-    if (!j.is_number_integer()) ctx.Fail(path, "an integer");
-    out = static_cast<T>(j.get<int>());
+    out = static_cast<T>(ReadContentInteger<int>(j, ctx, path));
   }
   static void Copy(T& dst, const T& src, const CloneMap&) { dst = src; }
   static nlohmann::json Write(const T& v) { return static_cast<int>(v); }
@@ -159,5 +178,23 @@ struct FieldTraits<std::vector<T>> {
     return a;
   }
 };
+
+// Checks of a value read from content against a bound from content_limits.hpp: numbers and
+// enumerations by value, vectors by each part, and numbers written as text by their value.
+void FailBound(Bound bound, bool integral, LoadContext& ctx, const std::string& path);
+
+template <class T>
+void CheckBound(const T& v, Bound bound, LoadContext& ctx, const std::string& path) {
+  if constexpr (std::is_enum_v<T>) {
+    CheckBound(static_cast<int>(v), bound, ctx, path);
+  } else {
+    static_assert(std::is_arithmetic_v<T>, "a bound applies to numbers, vectors and text");
+    if (static_cast<double>(v) < bound.min || static_cast<double>(v) > bound.max)
+      FailBound(bound, std::is_integral_v<T>, ctx, path);
+  }
+}
+void CheckBound(const Vec2& v, Bound bound, LoadContext& ctx, const std::string& path);
+void CheckBound(const Vec3& v, Bound bound, LoadContext& ctx, const std::string& path);
+void CheckBound(const std::string& v, Bound bound, LoadContext& ctx, const std::string& path);
 
 }  // namespace engine

@@ -12,13 +12,30 @@ struct Sprite;
 class AudioClip;
 class Font;
 
-// A content file that cannot be used. The message names the file, the JSON path of the bad
-// value and what was expected there.
+// Text from a file for a one-line message: control characters (a NUL or a line break in a
+// name) are written as \xNN escapes.
+inline std::string OneLine(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c != 0x7f) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    const char* hex = "0123456789abcdef";
+    out += "\\x";
+    out += hex[c >> 4];
+    out += hex[c & 15];
+  }
+  return out;
+}
+
+// A content file that cannot be used. The message, one line, names the file, the JSON path of
+// the bad value and what was expected there.
 class ContentError : public std::runtime_error {
  public:
   ContentError(std::string file, std::string jsonPath, std::string expected)
-      : std::runtime_error(file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": expected " +
-                           expected),
+      : std::runtime_error(OneLine(file + ": " + (jsonPath.empty() ? "/" : jsonPath) +
+                                   ": expected " + expected)),
         file_(std::move(file)),
         jsonPath_(std::move(jsonPath)),
         expected_(std::move(expected)) {}
@@ -45,6 +62,8 @@ class LoadContext {
   virtual std::shared_ptr<AudioClip> LoadClip(const std::string& name,
                                               const std::string& jsonPath) = 0;
   virtual std::shared_ptr<Font> LoadFont(const std::string& name, const std::string& jsonPath) = 0;
+  // A sorting layer named in a field; files that draw nothing have no layers to check.
+  virtual void CheckSortingLayer(const std::string& /*layer*/, const std::string& /*jsonPath*/) {}
 };
 
 }  // namespace engine

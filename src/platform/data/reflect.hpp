@@ -19,6 +19,31 @@ class TypeBuilder {
     info_.fields.push_back(MakeField(name, member, false));
     return *this;
   }
+  // A field whose value must lie in `bound` (see content_limits.hpp), checked as it is read.
+  template <class T>
+  TypeBuilder& Field(const char* name, T C::*member, Bound bound) {
+    FieldInfo f = MakeField(name, member, false);
+    f.read = [member, bound](Component& c, const nlohmann::json& j, LoadContext& ctx,
+                             const std::string& path) {
+      T& value = static_cast<C&>(c).*member;
+      FieldTraits<T>::Read(value, j, ctx, path);
+      CheckBound(value, bound, ctx, path);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // A sorting layer's name: one of the layers of the scene the object is loaded into.
+  TypeBuilder& LayerField(const char* name, std::string C::*member) {
+    FieldInfo f = MakeField(name, member, false);
+    f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx,
+                      const std::string& path) {
+      std::string& value = static_cast<C&>(c).*member;
+      FieldTraits<std::string>::Read(value, j, ctx, path);
+      ctx.CheckSortingLayer(value, path);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
   // Runtime state: shown in dumps, never read from files and reset in copies.
   template <class T>
   TypeBuilder& State(const char* name, T C::*member) {
@@ -40,17 +65,29 @@ class TypeBuilder {
 
   TypeBuilder& Method(const char* name, void (C::*fn)()) {
     info_.methods.push_back(
-        {name, [fn](Component& c, const nlohmann::json&) { (static_cast<C&>(c).*fn)(); }});
+        {name, [fn](Component& c, const nlohmann::json&) { (static_cast<C&>(c).*fn)(); },
+         [name = std::string(name)](const nlohmann::json& arg, LoadContext& ctx,
+                                    const std::string& path) {
+           if (!arg.is_null()) ctx.Fail(path, "no argument (" + name + " takes none)");
+         }});
     return *this;
   }
+  // The argument is read as a field of its type would be, so that a file's slip is found at
+  // load rather than at the press.
   template <class A>
   TypeBuilder& Method(const char* name, void (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
-    info_.methods.push_back({name, [fn](Component& c, const nlohmann::json& arg) {
-                               Arg value{};
-                               if (!arg.is_null()) value = arg.get<Arg>();
-                               (static_cast<C&>(c).*fn)(value);
-                             }});
+    info_.methods.push_back(
+        {name,
+         [fn](Component& c, const nlohmann::json& arg) {
+           Arg value{};
+           if (!arg.is_null()) value = arg.get<Arg>();
+           (static_cast<C&>(c).*fn)(value);
+         },
+         [](const nlohmann::json& arg, LoadContext& ctx, const std::string& path) {
+           Arg value{};
+           if (!arg.is_null()) FieldTraits<Arg>::Read(value, arg, ctx, path);
+         }});
     return *this;
   }
 
@@ -80,8 +117,7 @@ class TypeBuilder {
         FieldTraits<T>::Read(static_cast<C&>(c).*member, j, ctx, path);
       };
       f.copy = [member](Component& dst, const Component& src, const CloneMap& map) {
-        FieldTraits<T>::Copy(static_cast<C&>(dst).*member, static_cast<const C&>(src).*member,
-                             map);
+        FieldTraits<T>::Copy(static_cast<C&>(dst).*member, static_cast<const C&>(src).*member, map);
       };
     }
     f.write = [member](const Component& c) {
@@ -107,13 +143,14 @@ TypeInfo MakeTypeInfo(const char* name, void (*reflect)(TypeBuilder<C>&)) {
 
 // Defines the reflection list of a component class declared with ENGINE_COMPONENT and
 // registers it by name for scene files. Use at namespace scope in the class's .cpp:
-//   ENGINE_REGISTER(CharacterManager) { f.Field("timeOfServing", &CharacterManager::timeOfServing); }
+//   ENGINE_REGISTER(CharacterManager) { f.Field("timeOfServing", &CharacterManager::timeOfServing);
+//   }
 #define ENGINE_REGISTER(T)                                                              \
-  static void Reflect_##T(::engine::TypeBuilder<T>& f);                                  \
-  const ::engine::TypeInfo& T::StaticType() {                                            \
+  static void Reflect_##T(::engine::TypeBuilder<T>& f);                                 \
+  const ::engine::TypeInfo& T::StaticType() {                                           \
     static const ::engine::TypeInfo info = ::engine::MakeTypeInfo<T>(#T, &Reflect_##T); \
-    return info;                                                                         \
-  }                                                                                      \
-  [[maybe_unused]] static const bool registered_##T =                                    \
-      (::engine::TypeRegistry::Add(T::StaticType()), true);                              \
+    return info;                                                                        \
+  }                                                                                     \
+  [[maybe_unused]] static const bool registered_##T =                                   \
+      (::engine::TypeRegistry::Add(T::StaticType()), true);                             \
   static void Reflect_##T([[maybe_unused]] ::engine::TypeBuilder<T>& f)

@@ -1,11 +1,15 @@
 #include "platform/data/scene_loader.hpp"
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <vector>
 
 #include "platform/data/assets.hpp"
+#include "platform/data/content_limits.hpp"
+#include "platform/data/field_traits.hpp"
 #include "platform/data/json_file.hpp"
 #include "platform/data/load_context.hpp"
 
@@ -46,18 +50,22 @@ class Builder final : public LoadContext {
   void BuildSceneDoc(const Json& doc, const std::string& label) {
     scopes_.push_back({label, nullptr, false, {}});
     if (!doc.is_object()) Fail("", "an object with \"objects\" and \"sortingLayers\"");
-    for (auto& [key, value] : doc.items()) {
-      if (key == "sortingLayers") {
-        if (!value.is_array()) Fail("/sortingLayers", "an array of layer names");
-        std::vector<std::string> layers;
-        for (size_t i = 0; i < value.size(); ++i) {
-          if (!value[i].is_string()) Fail("/sortingLayers/" + std::to_string(i), "a layer name");
-          layers.push_back(value[i].get<std::string>());
-        }
-        scene_.sortingLayers = std::move(layers);
-      } else if (key != "objects") {
+    for (auto& [key, value] : doc.items())
+      if (key != "objects" && key != "sortingLayers")
         Fail("/" + PointerStep(key), "\"objects\" or \"sortingLayers\"");
+    // The layers come first: the objects' renderers are checked against them.
+    if (auto value = doc.find("sortingLayers"); value != doc.end()) {
+      if (!value->is_array()) Fail("/sortingLayers", "an array of layer names");
+      std::vector<std::string> layers;
+      for (size_t i = 0; i < value->size(); ++i) {
+        const Json& layer = (*value)[i];
+        if (!layer.is_string() || layer.get<std::string>().empty())
+          Fail("/sortingLayers/" + std::to_string(i), "a layer name");
+        if (std::find(layers.begin(), layers.end(), layer.get<std::string>()) != layers.end())
+          Fail("/sortingLayers/" + std::to_string(i), "a layer name not listed before");
+        layers.push_back(layer.get<std::string>());
       }
+      scene_.sortingLayers = std::move(layers);
     }
     if (auto objects = doc.find("objects"); objects != doc.end()) {
       if (!objects->is_array()) Fail("/objects", "an array of nodes");
@@ -128,6 +136,15 @@ class Builder final : public LoadContext {
     return Assets::GetFont(name);
   }
 
+  void CheckSortingLayer(const std::string& layer, const std::string& jsonPath) override {
+    const auto& layers = scene_.sortingLayers;
+    if (std::find(layers.begin(), layers.end(), layer) != layers.end()) return;
+    std::string list;
+    for (const std::string& l : layers) list += (list.empty() ? "\"" : ", \"") + l + "\"";
+    Fail(jsonPath, "a sorting layer of scene " + scene_.name + " (" + list + "; \"" + layer +
+                       "\" is not one)");
+  }
+
  private:
   struct Deferred {
     // file: where the path was written, when that is not the scope resolving it.
@@ -152,8 +169,17 @@ class Builder final : public LoadContext {
       if (!prefab->is_string()) Fail(at + "/prefab", "a prefab name");
       obj = InstancePrefab(prefab->get<std::string>(), at + "/prefab", attach);
     } else {
+      if (++objectCount_ > limits::kObjects)
+        Fail(at, "at most " + std::to_string(limits::kObjects) +
+                     " objects in one load, prefab copies included");
       obj = attach(std::make_unique<GameObject>("GameObject"));
     }
+    // Checked before its children are built: building recurses once per level.
+    int depth = 0;
+    for (const GameObject* p = obj->parent(); p; p = p->parent()) ++depth;
+    if (depth >= limits::kHierarchyDepth)
+      Fail(at, "objects nested at most " + std::to_string(limits::kHierarchyDepth) +
+                   " deep, prefabs included");
     Scope& scope = scopes_.back();
     if (scope.prefab && !scope.base) scope.base = obj;
     ApplyKeys(obj, j, at);
@@ -187,6 +213,9 @@ class Builder final : public LoadContext {
       try {
         text = ReadContentFile(file, file);
       } catch (const ContentError&) {
+        // A file that is there but unusable (a folder, too long) is its own fault.
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) throw;
         Fail(jsonPath, "a prefab file (" + file + " cannot be read)");
       }
       doc = std::make_shared<const Json>(ParseContent(text, file));
@@ -228,7 +257,11 @@ class Builder final : public LoadContext {
       if (!v->is_object()) Fail(at + "/overrides", "an object of nodes by path");
       for (auto& [path, node] : v->items()) {
         std::string where = at + "/overrides/" + PointerStep(path);
-        GameObject* target = path.empty() ? nullptr : obj->FindPath(path);
+        std::string ambiguity;
+        GameObject* target = path.empty() ? nullptr : Resolve(obj, path, ambiguity);
+        if (!ambiguity.empty())
+          Fail(where,
+               "a path inside the object (\"" + path + "\" is ambiguous: " + ambiguity + ")");
         if (!target) Fail(where, "a path inside the object (nothing at \"" + path + "\")");
         if (!node.is_object()) Fail(where, "an object (node keys)");
         for (auto& [key, value] : node.items())
@@ -244,10 +277,8 @@ class Builder final : public LoadContext {
     if (allowNumber && v.is_number()) return;
     if (!v.is_array() || v.size() < 2 || v.size() > 3) Fail(at, expected);
     float* parts[3] = {&out.x, &out.y, &out.z};
-    for (size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].is_number()) Fail(at + "/" + std::to_string(i), "a number");
-      *parts[i] = v[i].get<float>();
-    }
+    for (size_t i = 0; i < v.size(); ++i)
+      *parts[i] = ReadContentFloat(v[i], *this, at + "/" + std::to_string(i));
   }
 
   void ReadTransform(GameObject* obj, const Json& j, const std::string& at) {
@@ -259,7 +290,7 @@ class Builder final : public LoadContext {
     if (auto v = j.find("rotation"); v != j.end()) {
       Vec3 r = obj->localEulerAngles();
       if (v->is_number())
-        r.z = v->get<float>();
+        r.z = ReadContentFloat(*v, *this, at + "/rotation");
       else if (!v->is_array() || v->size() != 3)
         Fail(at + "/rotation", "degrees about z, or [x, y, z]");
       ReadVector(*v, at + "/rotation", r, true, "degrees about z, or [x, y, z]");
@@ -267,7 +298,10 @@ class Builder final : public LoadContext {
     }
     if (auto v = j.find("scale"); v != j.end()) {
       Vec3 s = obj->localScale();
-      if (v->is_number()) s = {v->get<float>(), v->get<float>(), v->get<float>()};
+      if (v->is_number()) {
+        float uniform = ReadContentFloat(*v, *this, at + "/scale");
+        s = {uniform, uniform, uniform};
+      }
       ReadVector(*v, at + "/scale", s, true, "a number, [x, y] or [x, y, z]");
       obj->SetLocalScale(s);
     }
@@ -343,7 +377,11 @@ class Builder final : public LoadContext {
       }
       const std::string path = scenePath ? d.path.substr(1) : d.path;
       GameObject* target = nullptr;
-      if (!path.empty()) target = scope.prefab ? scope.base->FindPath(path) : scene_.FindPath(path);
+      std::string ambiguity;
+      if (!path.empty()) target = Resolve(scope.prefab ? scope.base : nullptr, path, ambiguity);
+      if (!ambiguity.empty())
+        throw ContentError(file, d.jsonPath,
+                           d.expected + " (\"" + d.path + "\" is ambiguous: " + ambiguity + ")");
       if (!target)
         throw ContentError(file, d.jsonPath, d.expected + " (nothing at \"" + d.path + "\")");
       if (!d.assign(target))
@@ -351,8 +389,44 @@ class Builder final : public LoadContext {
     }
   }
 
+  // The object at a path of names below `from`, or from the scene roots when `from` is null,
+  // as GameObject::FindPath and Scene::FindPath read it. A step that two siblings answer to
+  // leaves the path ambiguous: `ambiguity` then says where, and nothing is returned.
+  GameObject* Resolve(GameObject* from, std::string_view path, std::string& ambiguity) {
+    if (!from)
+      while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    GameObject* at = from;
+    std::string walked;
+    while (!path.empty()) {
+      size_t slash = path.find('/');
+      std::string_view part = path.substr(0, slash);
+      path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+      if (at && (part.empty() || part == ".")) continue;
+      GameObject* hit = nullptr;
+      for (auto& c : at ? at->children() : scene_.roots()) {
+        if (c->name != part) continue;
+        if (hit) {
+          ambiguity = "two objects named \"";
+          ambiguity.append(part).append("\" ");
+          if (!walked.empty())
+            ambiguity.append("under \"").append(walked).append("\"");
+          else
+            ambiguity.append(at ? "under the object" : "at the top of the scene");
+          return nullptr;
+        }
+        hit = c.get();
+      }
+      if (!hit) return nullptr;
+      if (!walked.empty()) walked += '/';
+      walked.append(part);
+      at = hit;
+    }
+    return at;
+  }
+
   Scene& scene_;
   Scene staging_{"staging"};
+  size_t objectCount_ = 0;
   const ParsedScene* prefetched_;
   std::deque<Scope> scopes_;
   std::vector<std::string> building_;
@@ -394,6 +468,9 @@ std::string SceneLoader::PrefabPath(const std::string& root, const std::string& 
 
 bool SceneLoader::IsPrefabName(const std::string& name) {
   if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+  // A NUL would end the file name early; no control character belongs in one.
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7f) return false;
   size_t start = 0;
   while (start <= name.size()) {
     size_t slash = name.find('/', start);

@@ -380,12 +380,15 @@ void FieldTraits<ControllerRef>::Read(ControllerRef& out, const nlohmann::json& 
   const char* expected = "an animator controller name, \"animations/<name>\"";
   if (!j.is_string()) ctx.Fail(path, expected);
   std::string name = j.get<std::string>();
-  if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos)
+  if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos ||
+      std::any_of(name.begin(), name.end(),
+                  [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
     ctx.Fail(path, expected);
   std::string file = name;
   if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) file += ".json";
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(Assets::PathOf(file), ec))
+  // Something in its place, such as a folder, is reported by the reader as that file's fault.
+  if (!std::filesystem::exists(Assets::PathOf(file), ec))
     ctx.Fail(path, std::string(expected) + " (no file \"" + file + "\")");
   out = AnimatorController::Load(name);
 }

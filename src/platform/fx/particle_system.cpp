@@ -10,26 +10,26 @@
 namespace engine {
 
 ENGINE_REGISTER(ParticleSystem) {
-  f.Field("duration", &ParticleSystem::duration)
+  f.Field("duration", &ParticleSystem::duration, limits::kSeconds)
       .Field("looping", &ParticleSystem::looping)
       .Field("playOnAwake", &ParticleSystem::playOnAwake)
-      .Field("startLifetime", &ParticleSystem::startLifetime)
+      .Field("startLifetime", &ParticleSystem::startLifetime, limits::kSeconds)
       .Field("startSpeed", &ParticleSystem::startSpeed)
-      .Field("startSize", &ParticleSystem::startSize)
-      .Field("lifetimeVariation", &ParticleSystem::lifetimeVariation)
-      .Field("speedVariation", &ParticleSystem::speedVariation)
-      .Field("sizeVariation", &ParticleSystem::sizeVariation)
+      .Field("startSize", &ParticleSystem::startSize, limits::kSize)
+      .Field("lifetimeVariation", &ParticleSystem::lifetimeVariation, limits::kFraction)
+      .Field("speedVariation", &ParticleSystem::speedVariation, limits::kFraction)
+      .Field("sizeVariation", &ParticleSystem::sizeVariation, limits::kFraction)
       .Field("startColor", &ParticleSystem::startColor)
       .Field("gravity", &ParticleSystem::gravity)
-      .Field("emissionRate", &ParticleSystem::emissionRate)
+      .Field("emissionRate", &ParticleSystem::emissionRate, limits::kParticleRate)
       .Field("bursts", &ParticleSystem::bursts)
-      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("maxParticles", &ParticleSystem::maxParticles, limits::kParticles)
       .Field("shape", &ParticleSystem::shape)
-      .Field("simulationSpace", &ParticleSystem::simulationSpace)
+      .Field("simulationSpace", &ParticleSystem::simulationSpace, limits::Members(2))
       .Field("sprite", &ParticleSystem::sprite)
-      .Field("sortingLayerName", &ParticleSystem::sortingLayerName)
+      .LayerField("sortingLayerName", &ParticleSystem::sortingLayerName)
       .Field("sortingOrder", &ParticleSystem::sortingOrder)
-      .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
+      .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime, limits::kScaleFactor)
       .Field("fadeOut", &ParticleSystem::fadeOut)
       .Show("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
       .Show("particleCount", [](const ParticleSystem& p) { return p.particleCount(); })
@@ -55,8 +55,8 @@ void FieldTraits<ParticleBurst>::Read(ParticleBurst& out, const nlohmann::json& 
   }
   FieldTraits<float>::Read(out.time, *time, ctx, timeAt);
   FieldTraits<int>::Read(out.count, *count, ctx, countAt);
-  if (out.time < 0) ctx.Fail(timeAt, "a time of 0 or more seconds");
-  if (out.count < 0) ctx.Fail(countAt, "a count of 0 or more");
+  CheckBound(out.time, limits::kSeconds, ctx, timeAt);
+  CheckBound(out.count, limits::kParticles, ctx, countAt);
 }
 
 void FieldTraits<ParticleShape>::Read(ParticleShape& out, const nlohmann::json& j, LoadContext& ctx,

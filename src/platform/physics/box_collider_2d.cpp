@@ -9,7 +9,7 @@ namespace engine {
 
 ENGINE_REGISTER(BoxCollider2D) {
   ReflectCollider2D(f);
-  f.Field("size", &BoxCollider2D::size);
+  f.Field("size", &BoxCollider2D::size, limits::kSize);
 }
 
 void BoxCollider2D::LocalOutline(std::vector<Vec2>& out) const {

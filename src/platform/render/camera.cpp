@@ -8,8 +8,8 @@
 namespace engine {
 
 ENGINE_REGISTER(Camera) {
-  f.Field("orthographicSize", &Camera::orthographicSize)
-      .Field("aspect", &Camera::aspect)
+  f.Field("orthographicSize", &Camera::orthographicSize, limits::kCameraSize)
+      .Field("aspect", &Camera::aspect, limits::kCameraSize)
       .Field("backgroundColor", &Camera::backgroundColor)
       .Kinds(kCamera);
 }

@@ -10,7 +10,7 @@ namespace engine {
 ENGINE_REGISTER(SpriteRenderer) {
   f.Field("sprite", &SpriteRenderer::sprite)
       .Field("color", &SpriteRenderer::color)
-      .Field("sortingLayerName", &SpriteRenderer::sortingLayerName)
+      .LayerField("sortingLayerName", &SpriteRenderer::sortingLayerName)
       .Field("sortingOrder", &SpriteRenderer::sortingOrder)
       .Field("flipX", &SpriteRenderer::flipX)
       .Field("flipY", &SpriteRenderer::flipY)

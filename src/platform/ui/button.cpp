@@ -11,7 +11,7 @@ ENGINE_REGISTER(Button) {
       .Field("normalColor", &Button::normalColor)
       .Field("pressedColor", &Button::pressedColor)
       .Field("disabledColor", &Button::disabledColor)
-      .Field("pressedScale", &Button::pressedScale)
+      .Field("pressedScale", &Button::pressedScale, limits::kScaleFactor)
       .Field("onClick", &Button::onClick)
       .Show("pressed", [](const Button& b) { return b.pressed(); })
       .Kinds(kButton);

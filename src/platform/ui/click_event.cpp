@@ -19,10 +19,12 @@ void FieldTraits<PersistentCall>::Read(PersistentCall& out, const nlohmann::json
   out.method = text("method", "a method name");
   const TypeInfo* type = TypeRegistry::Find(out.component);
   if (!type) ctx.Fail(path + "/component", "a component class name");
-  if (!type->FindMethod(out.method))
+  const MethodInfo* method = type->FindMethod(out.method);
+  if (!method)
     ctx.Fail(path + "/method", "a method that " + out.component + " offers to buttons");
   auto arg = j.find("argument");
   out.argument = arg == j.end() ? nlohmann::json() : *arg;
+  if (method->check) method->check(out.argument, ctx, path + "/argument");
   std::string component = out.component;
   ctx.DeferObject(
       targetPath, path + "/target",

@@ -10,9 +10,9 @@ namespace engine {
 ENGINE_REGISTER(Image) {
   f.Inherit<Graphic>()
       .Field("sprite", &Image::sprite)
-      .Field("imageType", &Image::imageType)
-      .Field("fillMethod", &Image::fillMethod)
-      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("imageType", &Image::imageType, limits::Members(3))
+      .Field("fillMethod", &Image::fillMethod, limits::Members(2))
+      .Field("fillOrigin", &Image::fillOrigin, limits::Members(2))
       .Field("fillAmount", Image::FillAmountMember())
       .Kinds(kGraphic);
 }

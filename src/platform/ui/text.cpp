@@ -12,7 +12,7 @@ ENGINE_REGISTER(Text) {
   f.Inherit<Graphic>()
       .Field("text", &Text::text)
       .Field("font", &Text::font)
-      .Field("fontSize", &Text::fontSize)
+      .Field("fontSize", &Text::fontSize, limits::kFontSize)
       .Field("alignment", &Text::alignment)
       .Field("bold", &Text::bold)
       .Field("outline", &Text::outline)

@@ -5,7 +5,7 @@
 namespace engine {
 
 ENGINE_REGISTER(UIRect) {
-  f.Field("size", &UIRect::size).Field("pivot", &UIRect::pivot).Kinds(kUIRect);
+  f.Field("size", &UIRect::size, limits::kSize).Field("pivot", &UIRect::pivot).Kinds(kUIRect);
 }
 
 }  // namespace engine

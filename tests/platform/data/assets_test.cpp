@@ -32,6 +32,7 @@ class AssetsTest : public ::testing::Test {
         "right": {"file": "sheet.png", "rect": [32, 0, 32, 32]},
         "plain": {"file": "plain.png"},
         "broken": {"file": "broken.png"},
+        "folder": {"file": "../.."},
         "flipped": {"file": "flipped.png"}, "cut": {"file": "cut.png"},
         "header": {"file": "header.png"},
         "nofile": {"ppu": 100},
@@ -69,6 +70,7 @@ TEST_F(AssetsTest, BadSpritesNameTheManifestEntry) {
   } cases[] = {
       {"missing", "/sprites/missing", "a sprite named \"missing\""},
       {"broken", "/sprites/broken/file", "a readable image"},
+      {"folder", "/sprites/folder/file", "a readable image"},
       {"flipped", "/sprites/flipped/file", "a readable image"},
       {"cut", "/sprites/cut/file", "a readable image"},
       {"header", "/sprites/header/file", "a readable image"},

@@ -363,8 +363,8 @@ TEST_F(SceneLoaderTest, BadFilesNameFilePathAndWhatWasExpected) {
        "/children/0/prefab", "a prefab that does not contain itself"},
       {"number beyond a double", R"({"objects": [{"position": [1e999, 0]}]})", scene, "",
        "JSON the game can read (number overflow"},
-      {"folder for a prefab", R"({"objects": [{"prefab": "folder"}]})", scene, "/objects/0/prefab",
-       "a prefab file"},
+      {"folder for a prefab", R"({"objects": [{"prefab": "folder"}]})", "prefabs/folder.json", "",
+       "a readable file (a folder is in its place)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
