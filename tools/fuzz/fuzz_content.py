@@ -3,9 +3,10 @@
 
 Each case takes one JSON content file (a scene, the scene build order, a prefab, an animation
 or the sprite manifest), mutates it in a scratch copy of the assets, and runs the headless game
-from a start that reaches that file. A run is fine when it exits 0, or exits 3 with exactly one
-"Bad content: <file>: <json path>: expected ..." error line. Anything else is a finding and is
-saved under the results folder, one folder per distinct signature.
+from a start that reaches that file. A run is fine when it exits 0, exits 3 with exactly one
+"Bad content: <file>: <json path>: expected ..." error line, or exits 2 because a mutated level
+table lacks the level it starts. Anything else is a finding and is saved under the results
+folder, one folder per distinct signature.
 
 Python standard library only. See README.md next to this file.
 """
@@ -569,7 +570,7 @@ def log_lines(out):
 
 
 def judge(rc, out, scratch, timed_out):
-    """Returns (verdict, detail): verdict is ok0, ok3, crash, hang, bad3, sanitizer or other."""
+    """Returns (verdict, detail): verdict is ok0, ok2, ok3, crash, hang, bad3, sanitizer or other."""
     lines = log_lines(out)
     errors = [m for lvl, m in lines if lvl == "E"]
     first = errors[0] if errors else next((m for _, m in reversed(lines) if m.strip()), "")
@@ -587,6 +588,9 @@ def judge(rc, out, scratch, timed_out):
         return "crash", name
     if rc == 0:
         return "ok0", ""
+    # A mutated level table may no longer hold the level the case starts: a usage error.
+    if rc == 2 and re.search(r"--level \d+: there is no such level", out):
+        return "ok2", ""
     if rc == 3:
         if len(errors) != 1:
             return "bad3", f"{len(errors)} error lines: " + norm(first, scratch)
@@ -742,7 +746,7 @@ def worker(wid, args, deadline, results):
                 slow, rc, out, timed_out, stack = True, rc2, out2, False, ""
         verdict, detail = judge(rc, out, scratch, timed_out)
         msg = {"verdict": verdict, "worker": wid, "rel": rel, "slow": slow}
-        if verdict not in ("ok0", "ok3"):
+        if verdict not in ("ok0", "ok2", "ok3"):
             sig = f"{verdict}: {detail}"
             uncaught = re.search(r"terminate called after throwing an instance of '([^']*)'"
                                  r"(?:\s*what\(\):\s*(.*))?", out)
@@ -884,14 +888,15 @@ def main():
     kinds = {"crash": "crash", "sanitizer": "sanitizer", "hang": "hang",
              "bad3": "bad exit 3 message", "other": "other"}
     lines = [f"runs: {total}", f"OK exit 0: {counts.get('ok0', 0)}",
-             f"OK exit 3: {counts.get('ok3', 0)}"]
+             f"OK exit 3: {counts.get('ok3', 0)}",
+             f"OK exit 2, the mutated level table lacks the level: {counts.get('ok2', 0)}"]
     for k, label in kinds.items():
         lines.append(f"findings, {label}: {counts.get(k, 0)}")
     lines.append(f"slow (out of time once, finished when run again with 3x the time): {slow}")
     lines.append("per file: runs (exit 0 / exit 3 / findings)")
     for rel in sorted(per_file):
         t = per_file[rel]
-        found = sum(n for k, n in t.items() if k not in ("ok0", "ok3"))
+        found = sum(n for k, n in t.items() if k not in ("ok0", "ok2", "ok3"))
         lines.append(f"  {rel}: {sum(t.values())} ({t.get('ok0', 0)} / {t.get('ok3', 0)} / {found})")
     lines.append(f"distinct signatures: {len(sigs)}")
     for sig, s in sorted(sigs.items(), key=lambda kv: (kv[1]["kind"], -kv[1]["count"])):
