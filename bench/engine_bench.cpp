@@ -21,7 +21,9 @@ class Spinner : public Behaviour {
 
 }  // namespace
 
-ENGINE_REGISTER(Spinner) { f.Field("speed", &Spinner::speed); }
+ENGINE_REGISTER(Spinner) {
+  f.Field("speed", &Spinner::speed);
+}
 
 namespace {
 
@@ -30,7 +32,8 @@ void BM_FrameWith1000Behaviours(benchmark::State& state) {
   // Ten groups of a hundred, the way a scene nests its objects.
   for (int g = 0; g < 10; ++g) {
     GameObject* group = world.CreateObject("group" + std::to_string(g));
-    for (int i = 0; i < 99; ++i) world.CreateObject("item" + std::to_string(i), group)->AddComponent<Spinner>();
+    for (int i = 0; i < 99; ++i)
+      world.CreateObject("item" + std::to_string(i), group)->AddComponent<Spinner>();
     group->AddComponent<Spinner>();
   }
   world.Step(1 / 60.0);

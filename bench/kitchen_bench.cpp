@@ -110,7 +110,8 @@ class BusyKitchen {
     engine::Input::Queue({engine::Input::EventType::Down, Screen(from)});
     world_->Step(kStep);
     for (int k = 1; k <= 6; ++k) {
-      engine::Input::Queue({engine::Input::EventType::Move, Screen(from + (to - from) * (k / 6.0f))});
+      engine::Input::Queue(
+          {engine::Input::EventType::Move, Screen(from + (to - from) * (k / 6.0f))});
       world_->Step(kStep);
     }
     engine::Input::Queue({engine::Input::EventType::Up, Screen(to)});
@@ -153,7 +154,8 @@ class BusyKitchen {
         if (part) part->SetActive(true);  // what the fruit and ice dispensers show
       world_->Step(kStep);
       for (auto& area : glass->arrayOfArea)
-        if (area && area->gameObject()->activeInHierarchy() && area->gameObject()->childCount() == 2) {
+        if (area && area->gameObject()->activeInHierarchy() &&
+            area->gameObject()->childCount() == 2) {
           Drag(SpriteCentre(*glass->gameObject()), SpriteCentre(*area->gameObject()));
           juicing += glass->gameObject()->parent() == area->gameObject();
           return;

@@ -32,7 +32,9 @@ void RewardedVideo2::Update() {
   if (myButton) adAvailable = ads::AdNetworkB::IsReady(placementId);
 }
 
-void RewardedVideo2::OnDisable() { HidePopUp(); }
+void RewardedVideo2::OnDisable() {
+  HidePopUp();
+}
 
 void RewardedVideo2::OnClickButton() {
   Log::Info("Clicked");
@@ -55,7 +57,8 @@ bool RewardedVideo2::Settle(int32_t result, const std::string& rewardKey) {
   switch (result) {
     case static_cast<int32_t>(ads::ShowResult::Failed):
       Log::Error(
-          "---------------------------------Video failed to show-------------------------------------");
+          "---------------------------------Video failed to "
+          "show-------------------------------------");
       return false;
     case static_cast<int32_t>(ads::ShowResult::Skipped):
       Log::Warning(

@@ -10,12 +10,12 @@
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/ui/gui.hpp"
 #include "platform/sys/log.hpp"
+#include "platform/time/time.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/gui.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui.hpp"
-#include "platform/time/time.hpp"
 
 namespace coalside {
 
@@ -23,12 +23,18 @@ using engine::GameObject;
 
 namespace {
 
-GameObject* Find(const std::string& path) { return engine::World::Current().FindPath(path); }
+GameObject* Find(const std::string& path) {
+  return engine::World::Current().FindPath(path);
+}
 
-bool Shown(GameObject* o) { return o && o->activeInHierarchy(); }
+bool Shown(GameObject* o) {
+  return o && o->activeInHierarchy();
+}
 
 // A page that has popped up to full size.
-bool Opened(GameObject* page) { return Shown(page) && page->localScale().x >= 0.79f; }
+bool Opened(GameObject* page) {
+  return Shown(page) && page->localScale().x >= 0.79f;
+}
 
 // A shown button that takes presses.
 bool Pressable(GameObject* o) {
@@ -67,7 +73,8 @@ constexpr size_t kTrailLength = 90;
 
 engine::Vec2 InputHandDevice::Queue(int type, engine::Vec2 world) {
   engine::Camera* cam = engine::Camera::main();
-  engine::Vec3 s = cam ? cam->WorldToScreenPoint({world.x, world.y, 0}) : engine::Vec3{world.x, world.y, 0};
+  engine::Vec3 s =
+      cam ? cam->WorldToScreenPoint({world.x, world.y, 0}) : engine::Vec3{world.x, world.y, 0};
   engine::Vec2 screen{s.x, s.y};
   engine::Input::Queue({static_cast<engine::Input::EventType>(type), screen});
   trail_.push_back(screen);
@@ -75,9 +82,15 @@ engine::Vec2 InputHandDevice::Queue(int type, engine::Vec2 world) {
   return screen;
 }
 
-void InputHandDevice::Press(engine::Vec2 w) { Queue(static_cast<int>(engine::Input::EventType::Down), w); }
-void InputHandDevice::MoveTo(engine::Vec2 w) { Queue(static_cast<int>(engine::Input::EventType::Move), w); }
-void InputHandDevice::Release(engine::Vec2 w) { Queue(static_cast<int>(engine::Input::EventType::Up), w); }
+void InputHandDevice::Press(engine::Vec2 w) {
+  Queue(static_cast<int>(engine::Input::EventType::Down), w);
+}
+void InputHandDevice::MoveTo(engine::Vec2 w) {
+  Queue(static_cast<int>(engine::Input::EventType::Move), w);
+}
+void InputHandDevice::Release(engine::Vec2 w) {
+  Queue(static_cast<int>(engine::Input::EventType::Up), w);
+}
 
 void InputHandDevice::DrawTrail() const {
   const float n = static_cast<float>(trail_.size());
@@ -91,8 +104,7 @@ void InputHandDevice::DrawTrail() const {
   }
 }
 
-AutoplayBot::AutoplayBot(HandDevice& device, double actionGap)
-    : hand_(device, PaceFor(actionGap)) {
+AutoplayBot::AutoplayBot(HandDevice& device, double actionGap) : hand_(device, PaceFor(actionGap)) {
   // A wait in the kitchen gives up as soon as the level's page comes up or a tutorial shows.
   hand_.SetInterrupt([this] { return LevelOver() || TutorialControl() != nullptr; });
 }
@@ -119,15 +131,16 @@ void AutoplayBot::Report() {
   float left = 0;
   for (auto* timer : engine::World::Current().FindObjectsOfType<SceneTimeManager>())
     left = timer->remaining();
-  const int served = CharacterManager::instance ? CharacterManager::instance->numberOfCustomerServed : 0;
+  const int served =
+      CharacterManager::instance ? CharacterManager::instance->numberOfCustomerServed : 0;
   char line[256];
   std::snprintf(line, sizeof line,
                 "autoplay: level %d %s coins %d target %d time-left %.1f served %d of %d thrown %d",
                 SelectionScene::selectedLevelNumber, won ? "won" : "lost",
                 won ? TextNumber("Canvas/WinningPage/LevelCashText")
                     : TextNumber("Canvas/StatusBar/CoinsPanel/CoinsText"),
-                SelectionScene::TargetCoinsForThisLevel, std::max(0.0, static_cast<double>(left)), served,
-                SelectionScene::numberOfCharacterApears, hand_.thrown());
+                SelectionScene::TargetCoinsForThisLevel, std::max(0.0, static_cast<double>(left)),
+                served, SelectionScene::numberOfCharacterApears, hand_.thrown());
   report_ = line;
   engine::Log::Info(report_);
 }
@@ -206,7 +219,8 @@ void AutoplayBot::Run(bool oneLevel) {
       h.Pause(0.5);
       continue;
     }
-    if (GameObject* play = Find("Canvas/StartingPage/PlayButton"); Opened(start) && Pressable(play)) {
+    if (GameObject* play = Find("Canvas/StartingPage/PlayButton");
+        Opened(start) && Pressable(play)) {
       h.Pause(h.pace().reaction);
       h.Tap(*play);
       continue;

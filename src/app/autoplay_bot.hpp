@@ -28,8 +28,8 @@ class InputHandDevice : public HandDevice {
 };
 
 // Plays the game as a person would, through a KitchenHand: it closes adverts; in the menus
-// it taps play and the highest level open on the page; in a level it taps the starting page's play button and the
-// tutorials' controls, serves the customers, and when the level's page comes up logs
+// it taps play and the highest level open on the page; in a level it taps the starting page's play
+// button and the tutorials' controls, serves the customers, and when the level's page comes up logs
 //   autoplay: level N won|lost coins C target T time-left S served K of M thrown J
 // then goes on (the winning page's next button, the losing page's try again).
 class AutoplayBot {

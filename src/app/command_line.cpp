@@ -30,11 +30,15 @@ bool ParseSeconds(const std::string& text, double& out) {
   return std::isfinite(out) && out >= 0;
 }
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+std::string Quoted(const std::string& text) {
+  return "'" + text + "'";
+}
 
 }  // namespace
 
-int64_t Options::MaxFrames() const { return static_cast<int64_t>(kMaxRunSeconds) * fps; }
+int64_t Options::MaxFrames() const {
+  return static_cast<int64_t>(kMaxRunSeconds) * fps;
+}
 
 const char* Usage() {
   return "Usage: coalside [options]\n"

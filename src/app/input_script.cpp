@@ -57,7 +57,7 @@ bool InputScript::Parse(const std::string& text, const std::string& fileLabel, I
       double x = 0, y = 0;
       if (w.size() != 4 || !Number(w[2], x) || !Number(w[3], y))
         return bad("expected '" + kind + " <x> <y>'");
-      e.type = kind == "down" ? ScriptEvent::Type::Down
+      e.type = kind == "down"   ? ScriptEvent::Type::Down
                : kind == "move" ? ScriptEvent::Type::Move
                                 : ScriptEvent::Type::Up;
       e.point = {static_cast<float>(x), static_cast<float>(y)};

@@ -27,9 +27,13 @@ using engine::Vec2;
 
 namespace {
 
-Vec2 Flat(engine::Vec3 v) { return {v.x, v.y}; }
+Vec2 Flat(engine::Vec3 v) {
+  return {v.x, v.y};
+}
 
-double Now() { return engine::Time::realtimeSinceStartup(); }
+double Now() {
+  return engine::Time::realtimeSinceStartup();
+}
 
 // The picture an object shows.
 std::string Look(const GameObject& o) {
@@ -41,8 +45,12 @@ bool EndsWith(const std::string& s, const char* tail) {
   const std::string t(tail);
   return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
-bool LooksCooked(const GameObject& o) { return EndsWith(Look(o), "_cooked"); }
-bool LooksBurnt(const GameObject& o) { return EndsWith(Look(o), "_burnt"); }
+bool LooksCooked(const GameObject& o) {
+  return EndsWith(Look(o), "_cooked");
+}
+bool LooksBurnt(const GameObject& o) {
+  return EndsWith(Look(o), "_burnt");
+}
 
 bool Inside(const GameObject* o, const GameObject* ancestor) {
   for (; o; o = o->parent())
@@ -140,7 +148,9 @@ void KitchenHand::BeginAction(Vec2 at) {
   if (wait > 0) Frames(wait);
 }
 
-void KitchenHand::EndAction() { lastRelease_ = Now(); }
+void KitchenHand::EndAction() {
+  lastRelease_ = Now();
+}
 
 void KitchenHand::Tap(Vec2 at) {
   BeginAction(at);
@@ -175,7 +185,9 @@ void KitchenHand::React() {
   if (pace_.reaction > 0) Frames(pace_.reaction);
 }
 
-bool KitchenHand::Interrupted() { return over_ || (interrupt_ && interrupt_()); }
+bool KitchenHand::Interrupted() {
+  return over_ || (interrupt_ && interrupt_());
+}
 
 bool KitchenHand::Wait(const std::function<bool()>& condition, double seconds) {
   if (condition()) return true;  // nothing to wait for, nothing new to react to
@@ -198,12 +210,14 @@ GameObject* KitchenHand::Customer(int seat) {
   GameObject* s = engine::World::Current().FindPath("Seats/Seat" + std::to_string(seat));
   if (!s) return nullptr;
   for (auto& child : s->children())
-    if (child->activeInHierarchy() && child->GetComponent<CharacterController>()) return child.get();
+    if (child->activeInHierarchy() && child->GetComponent<CharacterController>())
+      return child.get();
   return nullptr;
 }
 
 GameObject* KitchenHand::Tray(int seat) {
-  GameObject* point = engine::World::Current().FindPath("TrayPoints/TrayPoint" + std::to_string(seat));
+  GameObject* point =
+      engine::World::Current().FindPath("TrayPoints/TrayPoint" + std::to_string(seat));
   return point && point->childCount() ? point->GetChild(0) : nullptr;
 }
 
@@ -299,7 +313,8 @@ std::vector<GameObject*> KitchenHand::BurnerPlaces() {
   std::vector<GameObject*> places;
   for (auto* item : engine::World::Current().FindObjectsOfType<BBQBakerAndAttacher>()) {
     for (auto& place : item->arrayOfCookingArea)
-      if (place && place->parent() && place->parent()->activeInHierarchy()) places.push_back(place.get());
+      if (place && place->parent() && place->parent()->activeInHierarchy())
+        places.push_back(place.get());
     if (!places.empty()) break;
   }
   return places;
@@ -410,7 +425,8 @@ bool KitchenHand::PutOnBurner(int seat) {
   if (!place) return Fail("no free burner place");
   Ref<GameObject> ref(item);
   Drag(*item, Flat(place->position()));
-  if (!ref || item->parent() != place) return Fail("the grill item did not land on " + place->Path());
+  if (!ref || item->parent() != place)
+    return Fail("the grill item did not land on " + place->Path());
   return true;
 }
 
@@ -456,7 +472,8 @@ bool KitchenHand::MakeFries(int seat) {
   };
   if (!cooked()) {
     StartFries();
-    if (!Wait([&] { return cooked() != nullptr || !tray || !Has(Pending(seat), "FriesObject"); }, 15) ||
+    if (!Wait([&] { return cooked() != nullptr || !tray || !Has(Pending(seat), "FriesObject"); },
+              15) ||
         !tray)
       return Fail("no cooked fries in time");
     if (!Has(Pending(seat), "FriesObject")) return true;  // brought while watching the fryer
@@ -481,7 +498,8 @@ bool KitchenHand::GlassIntoJuicer(int seat) {
   GameObject* juicer = FreeJuicer();
   if (!juicer || !glass) return Fail("no free juicer");
   Drag(*glass, AimAt(*juicer));
-  if (!glass || glass->parent() != juicer) return Fail("the glass did not go into " + juicer->Path());
+  if (!glass || glass->parent() != juicer)
+    return Fail("the glass did not go into " + juicer->Path());
   return true;
 }
 
@@ -499,7 +517,8 @@ bool KitchenHand::JuiceGlass(int seat) {
   if (!Wait([&] { return !glass || juiced(); }, 8) || !glass)
     return Fail("the juice was not made in time");
   Drag(*glass, AimAt(*tray));
-  if (!glass || !Inside(glass.get(), tray.get())) return Fail("the glass did not go back onto its tray");
+  if (!glass || !Inside(glass.get(), tray.get()))
+    return Fail("the glass did not go back onto its tray");
   return true;
 }
 
@@ -635,7 +654,11 @@ bool KitchenHand::Deliver(int seat) {
 bool KitchenHand::Serve(int seat) {
   Ref<GameObject> customer(Customer(seat));
   if (!PrepareOrder(seat) || !Deliver(seat)) return false;
-  if (!Wait([&] { return !customer || customer->parent() == nullptr || !customer->activeInHierarchy(); }, 5))
+  if (!Wait(
+          [&] {
+            return !customer || customer->parent() == nullptr || !customer->activeInHierarchy();
+          },
+          5))
     return Fail("the customer did not leave");
   return true;
 }

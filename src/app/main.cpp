@@ -1,3 +1,5 @@
 #include "app/runner.hpp"
 
-int main(int argc, char** argv) { return coalside::RunMain(argc, argv); }
+int main(int argc, char** argv) {
+  return coalside::RunMain(argc, argv);
+}

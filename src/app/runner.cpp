@@ -108,8 +108,8 @@ int InstallHeadlessLog() {
   Log::SetConsole(false);
   return Log::AddSink([](engine::LogLevel level, const std::string& message) {
     uint64_t frame = engine::World::HasCurrent() ? engine::World::Current().frame() : 0;
-    std::printf("%llu\t%c\t%s\n", static_cast<unsigned long long>(frame),
-                Log::LevelLetter(level), message.c_str());
+    std::printf("%llu\t%c\t%s\n", static_cast<unsigned long long>(frame), Log::LevelLetter(level),
+                message.c_str());
     std::fflush(stdout);
   });
 }
@@ -236,8 +236,8 @@ int RunMain(int argc, char** argv) {
       } else {
         engine::SceneManager::SetWaitForBackgroundLoads(o.headless);
         engine::SceneManager::LoadScene(FirstScene(o));
-        status = o.headless ? RunHeadless(o, world, player.get())
-                            : RunWindowed(o, world, player.get());
+        status =
+            o.headless ? RunHeadless(o, world, player.get()) : RunWindowed(o, world, player.get());
       }
     } catch (const engine::ContentError& e) {
       Log::Error(std::string("Bad content: ") + e.what());

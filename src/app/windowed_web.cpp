@@ -89,17 +89,14 @@ std::map<int, std::string>& HttpResults() {
 extern "C" EMSCRIPTEN_KEEPALIVE int coalside_web_http_get(const char* url, int image) {
   // Callbacks run from Poll, never inside Get, so the id is known by then.
   auto id = std::make_shared<int>(0);
-  *id = engine::Http::Get(url, image ? engine::HttpKind::Image : engine::HttpKind::Text,
-                          [id](const engine::HttpResponse& r) {
-                            nlohmann::json answer = {{"status", r.status},
-                                                     {"networkError", r.isNetworkError},
-                                                     {"httpError", r.isHttpError},
-                                                     {"error", r.error},
-                                                     {"size", r.body.size()},
-                                                     {"head", r.body.substr(0, 15)}};
-                            HttpResults()[*id] = answer.dump(
-                                -1, ' ', false, nlohmann::json::error_handler_t::replace);
-                          });
+  *id = engine::Http::Get(
+      url, image ? engine::HttpKind::Image : engine::HttpKind::Text,
+      [id](const engine::HttpResponse& r) {
+        nlohmann::json answer = {{"status", r.status},         {"networkError", r.isNetworkError},
+                                 {"httpError", r.isHttpError}, {"error", r.error},
+                                 {"size", r.body.size()},      {"head", r.body.substr(0, 15)}};
+        HttpResults()[*id] = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      });
   return *id;
 }
 

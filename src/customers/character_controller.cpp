@@ -122,7 +122,8 @@ void CharacterController::Update() {
 }
 
 void CharacterController::OnTriggerEnter2D(engine::Collider2D* other) {
-  if (!customerReachedToTheLocation || !other || other->gameObject() != AssociatedTray.get()) return;
+  if (!customerReachedToTheLocation || !other || other->gameObject() != AssociatedTray.get())
+    return;
   engine::Log::Info("sending character to home as his/her order is served");
   // No cheer when the scene gives none.
   SoundManager* sounds = RequireInstance(SoundManager::instance);

@@ -25,7 +25,9 @@ ENGINE_REGISTER(CharacterManager) {
       .State("numberOfCustomerServed", &C::numberOfCustomerServed);
 }
 
-void CharacterManager::Awake() { instance = this; }
+void CharacterManager::Awake() {
+  instance = this;
+}
 
 void CharacterManager::Start() {
   GenerateCharactersForThisScene(SelectionScene::numberOfCharacterApears);
@@ -102,7 +104,8 @@ void CharacterManager::sendNextCharacterToFront() {
   // Each seat has its tray template and its tray point at the same place.
   const std::string place = " at place " + std::to_string(i);
   engine::GameObject* trayTemplate = i < arrayOfTrays.size() ? arrayOfTrays[i].get() : nullptr;
-  engine::GameObject* trayPoint = i < arrayOfTrayPoints.size() ? arrayOfTrayPoints[i].get() : nullptr;
+  engine::GameObject* trayPoint =
+      i < arrayOfTrayPoints.size() ? arrayOfTrayPoints[i].get() : nullptr;
   if (!trayPoint) {
     ReportMissing(gameObject(), "a tray point in arrayOfTrayPoints" + place);
     return;

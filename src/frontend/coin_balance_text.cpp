@@ -6,7 +6,9 @@
 
 namespace coalside {
 
-ENGINE_REGISTER(CoinBalanceText) { f.Field("prefix", &CoinBalanceText::prefix); }
+ENGINE_REGISTER(CoinBalanceText) {
+  f.Field("prefix", &CoinBalanceText::prefix);
+}
 
 void CoinBalanceText::Update() {
   if (auto* text = GetComponent<engine::Text>())

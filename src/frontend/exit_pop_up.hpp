@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/data/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/behaviour.hpp"
+#include "platform/data/audio_clip.hpp"
 
 namespace coalside {
 

@@ -49,7 +49,9 @@ bool PopUpStack::BackReachesScreen() {
   return !(takenPress_ == press && (Input::BackDown() || Input::BackHeld()));
 }
 
-void PopUpStack::SpendBack() { takenPress_ = Input::BackPresses(); }
+void PopUpStack::SpendBack() {
+  takenPress_ = Input::BackPresses();
+}
 
 void PopUpStack::Reset() {
   open_.clear();

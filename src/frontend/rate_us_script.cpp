@@ -22,9 +22,13 @@ ENGINE_REGISTER(RateUsScript) {
       .Method("WillRateUsLaterButton", &R::WillRateUsLaterButton);
 }
 
-void RateUsScript::Awake() { instance = this; }
+void RateUsScript::Awake() {
+  instance = this;
+}
 
-void RateUsScript::Update() { PopUpStack::BackReachesScreen(); }
+void RateUsScript::Update() {
+  PopUpStack::BackReachesScreen();
+}
 
 void RateUsScript::Start() {
   if (!isCounterBased) return;

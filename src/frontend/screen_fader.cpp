@@ -16,7 +16,9 @@ ENGINE_REGISTER(ScreenFader) {
       .Show("a", [](const ScreenFader& s) { return s.opacity(); });
 }
 
-void ScreenFader::Awake() { instance = this; }
+void ScreenFader::Awake() {
+  instance = this;
+}
 
 // A screen opens covered and comes clear on real time: a pop-up that stops the clock as the
 // screen starts must not stay under a frozen half-dark cover. Covering follows game time.

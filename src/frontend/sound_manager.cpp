@@ -18,7 +18,9 @@ ENGINE_REGISTER(SoundManager) {
       .Method("StopLoop", &SoundManager::StopLoop);
 }
 
-void SoundManager::Awake() { instance = this; }
+void SoundManager::Awake() {
+  instance = this;
+}
 
 void SoundManager::Effect(const engine::Component& asker, Clip SoundManager::*which) {
   if (SoundManager* sounds = asker.RequireInstance(instance)) sounds->PlayEffect(sounds->*which);

@@ -4,7 +4,9 @@
 
 namespace coalside {
 
-ENGINE_REGISTER(CoinParticlesMover) { f.Field("Target", &CoinParticlesMover::Target); }
+ENGINE_REGISTER(CoinParticlesMover) {
+  f.Field("Target", &CoinParticlesMover::Target);
+}
 
 void CoinParticlesMover::Start() {
   p = Require<engine::ParticleSystem>(gameObject());

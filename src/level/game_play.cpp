@@ -58,7 +58,9 @@ void ShowCrossPromotion() {
 
 }  // namespace
 
-void GamePlay::Awake() { instance = this; }
+void GamePlay::Awake() {
+  instance = this;
+}
 
 int32_t GamePlay::LevelTimeLimit() {
   // The bought time boost gives every level 30 more seconds.
@@ -85,8 +87,10 @@ engine::Routine GamePlay::StartingState() {
   if (!ShowPage(*this, main, main.StartingPage, "a StartingPage", 1.0f)) co_return;
   engine::GameObject* page = main.StartingPage.get();
   SetChildText(*this, page, "LevelNumberText", std::to_string(SelectionScene::selectedLevelNumber));
-  SetChildText(*this, page, "CustomerNumberText", std::to_string(SelectionScene::numberOfCharacterApears));
-  SetChildText(*this, page, "TimeText", SceneTimeManager::Format(static_cast<float>(LevelTimeLimit())));
+  SetChildText(*this, page, "CustomerNumberText",
+               std::to_string(SelectionScene::numberOfCharacterApears));
+  SetChildText(*this, page, "TimeText",
+               SceneTimeManager::Format(static_cast<float>(LevelTimeLimit())));
   SetChildText(*this, page, "CoinText", std::to_string(SelectionScene::TargetCoinsForThisLevel));
 }
 

@@ -58,14 +58,18 @@ void SetShown(const std::vector<Ref<GameObject>>& objects, bool on) {
 
 }  // namespace
 
-void InAppScript::Update() { PopUpStack::BackReachesScreen(); }
+void InAppScript::Update() {
+  PopUpStack::BackReachesScreen();
+}
 
 void InAppScript::Start() {
   CheckWhatToActive();
   TurnOnThisPage(0);
 }
 
-void InAppScript::OnEnabled() { CheckWhatToActive(); }
+void InAppScript::OnEnabled() {
+  CheckWhatToActive();
+}
 
 void InAppScript::CheckWhatToActive() {
   for (const Item& item : kItems)
@@ -114,8 +118,8 @@ void InAppScript::ClosePanel() {
   PopUpStack::Closed(inAppPopUp.get());
 }
 
-bool InAppScript::Buy(int32_t price, const SavedKey& key,
-                      std::vector<Ref<Button>>& buttons, size_t index) {
+bool InAppScript::Buy(int32_t price, const SavedKey& key, std::vector<Ref<Button>>& buttons,
+                      size_t index) {
   // Every item is sold once: a second call (a binding fired twice) charges nothing.
   if (SavedProgress::IsSet(key)) return false;
   // Wider than the saved integer, so a price beyond any balance cannot wrap round.

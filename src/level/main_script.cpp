@@ -84,7 +84,8 @@ void MainScript::Awake() {
 void MainScript::Start() {
   if (GamePlay* play = RequireInstance(GamePlay::instance)) play->SetGameStates(GameState::Start);
   SetText(coinsCounterText, "a coinsCounterText", "0");
-  SetText(LevelNumberText, "a LevelNumberText", std::to_string(SelectionScene::selectedLevelNumber));
+  SetText(LevelNumberText, "a LevelNumberText",
+          std::to_string(SelectionScene::selectedLevelNumber));
   SetText(customerCounterText, "a customerCounterText",
           std::to_string(SelectionScene::numberOfCharacterApears));
   LoadUserSelectedAudioState();

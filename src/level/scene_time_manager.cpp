@@ -15,7 +15,9 @@ ENGINE_REGISTER(SceneTimeManager) {
 
 namespace {
 // Whole-number rounding with halves away from zero, as the format applies it.
-long RoundHalfAway(float v) { return std::lround(v); }
+long RoundHalfAway(float v) {
+  return std::lround(v);
+}
 }  // namespace
 
 std::string SceneTimeManager::Format(float timeRemaining) {

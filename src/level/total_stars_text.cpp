@@ -9,7 +9,9 @@
 
 namespace coalside {
 
-ENGINE_REGISTER(TotalStarsText) { f.Field("starsText", &TotalStarsText::starsText); }
+ENGINE_REGISTER(TotalStarsText) {
+  f.Field("starsText", &TotalStarsText::starsText);
+}
 
 int TotalStarsText::Total(int* outOf) {
   int total = 0, levels = 0;

@@ -30,7 +30,9 @@ void UI_Functions::PlayTheGame() {
   if (main->RequireRef(main->blackTexture, "a blackTexture"))
     engine::Tweens::Color(main->blackTexture, engine::Color::Black(0), 0.5f);
   SoundManager::Effect(*this, &SoundManager::popUpSound);
-  engine::Tweens::Scale(main->StartingPage, 0.0f, 0.5f).OnComplete(this, [this] { StartPlaying(); });
+  engine::Tweens::Scale(main->StartingPage, 0.0f, 0.5f).OnComplete(this, [this] {
+    StartPlaying();
+  });
 }
 
 void UI_Functions::StartPlaying() {
@@ -71,7 +73,11 @@ engine::Routine UI_Functions::FadeAndLoadSelection() {
   LoadingScene::LoadScene(1);
 }
 
-void UI_Functions::TryAgainYes() { LoadingScene::LoadScene(2); }
-void UI_Functions::TryAgainNo() { LoadingScene::LoadScene(1); }
+void UI_Functions::TryAgainYes() {
+  LoadingScene::LoadScene(2);
+}
+void UI_Functions::TryAgainNo() {
+  LoadingScene::LoadScene(1);
+}
 
 }  // namespace coalside

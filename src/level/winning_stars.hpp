@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/data/audio_clip.hpp"
 #include "platform/core/behaviour.hpp"
+#include "platform/data/audio_clip.hpp"
 #include "platform/data/sprite.hpp"
 #include "platform/ui/image.hpp"
 

@@ -67,9 +67,16 @@ TEST_F(RewardedVideo2Test, TheResultTable) {
     int paid;
     const char* line;
   } cases[] = {
-      {"failed", {0}, 40, 0,
-       "E ---------------------------------Video failed to show-------------------------------------"},
-      {"skipped", {1}, 40, 0,
+      {"failed",
+       {0},
+       40,
+       0,
+       "E ---------------------------------Video failed to "
+       "show-------------------------------------"},
+      {"skipped",
+       {1},
+       40,
+       0,
        "W ------------------------Video was skipped - Do NOT reward the "
        "player-------------------------------"},
       {"finished", {2}, 40, 150, kFinishedLine},

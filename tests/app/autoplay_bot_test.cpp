@@ -105,9 +105,8 @@ TEST_F(AutoplayTest, TapsSkipBeforeNextBeforeGotIt) {
     std::vector<std::string> controls;
     const char* tapped;
   };
-  const Case cases[] = {{{"GotIt"}, "GotIt"},
-                        {{"GotIt", "Next"}, "Next"},
-                        {{"Next", "GotIt", "Skip"}, "Skip"}};
+  const Case cases[] = {
+      {{"GotIt"}, "GotIt"}, {{"GotIt", "Next"}, "Next"}, {{"Next", "GotIt", "Skip"}, "Skip"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tapped);
     Fresh();
@@ -160,13 +159,14 @@ TEST_F(AutoplayTest, PutsOffTheRateUsQuestionAndPlaysOn) {
 // The whole program, twice with the same seed: the same run to the frame, line for line.
 TEST(AutoplayRun, HeadlessBotRunReplaysForASeed) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("coalside-autoplay-" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("coalside-autoplay-" + std::to_string(getpid()));
   fs::remove_all(dir);
   std::vector<std::string> outputs;
   for (const char* save : {"a", "b"}) {
     fs::create_directories(dir / save);
-    auto run = testing_support::RunGame({"--headless", "--level", "12", "--autoplay", "--seed",
-                                         "7", "--save-dir", (dir / save).string()});
+    auto run = testing_support::RunGame({"--headless", "--level", "12", "--autoplay", "--seed", "7",
+                                         "--save-dir", (dir / save).string()});
     ASSERT_EQ(run.status, 0) << run.output;
     // The store's line names its folder; the rest must match.
     std::string out = run.output;

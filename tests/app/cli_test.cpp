@@ -68,8 +68,8 @@ TEST_F(CliTest, HelpVersionAndUsageErrors) {
 
 TEST_F(CliTest, DumpHoldsKeysSceneAndObjects) {
   std::string dump = (root_ / "out.json").string();
-  Result r = RunGame(With({"--frames", "2", "--set", "Coins=40", "--set", "odd key=-1", "--dump",
-                        dump}));
+  Result r =
+      RunGame(With({"--frames", "2", "--set", "Coins=40", "--set", "odd key=-1", "--dump", dump}));
   ASSERT_EQ(r.status, 0) << r.output;
   nlohmann::json d = nlohmann::json::parse(std::ifstream(dump));
   EXPECT_EQ(d["scene"], "Start");

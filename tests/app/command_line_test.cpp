@@ -78,10 +78,11 @@ TEST(CommandLine, RunLengthIsBoundedByAYear) {
 }
 
 TEST(CommandLine, ReadsEveryOption) {
-  ParseResult r = ParseCommandLine({"--headless", "--fps", "30", "--seconds", "2.5", "--scene",
-                                    "1.MainScene", "--level", "4", "--seed", "7", "--save-dir",
-                                    "/tmp/x", "--set", "Coins=15", "--set", "a=b=-2", "--dump",
-                                    "d.json", "--screenshot", "s.png", "--at", "1.5"});
+  ParseResult r = ParseCommandLine(
+      {"--headless",  "--fps",        "30",       "--seconds", "2.5",    "--scene",
+       "1.MainScene", "--level",      "4",        "--seed",    "7",      "--save-dir",
+       "/tmp/x",      "--set",        "Coins=15", "--set",     "a=b=-2", "--dump",
+       "d.json",      "--screenshot", "s.png",    "--at",      "1.5"});
   ASSERT_EQ(r.error, "");
   const Options& o = r.options;
   EXPECT_TRUE(o.headless);

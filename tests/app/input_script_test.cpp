@@ -8,15 +8,16 @@ namespace {
 TEST(InputScript, ParsesEventsSortedByTimeAndSkipsComments) {
   InputScript s;
   std::string error;
-  ASSERT_TRUE(InputScript::Parse("# warm up\n"
-                                 "1.5 tap Canvas/Play   # the play button\n"
-                                 "\n"
-                                 "0.25 down 1 -2\n"
-                                 "0.5 move 1.5 -2\n"
-                                 "0.5 up 1.5 -2\n"
-                                 "2 key back\n"
-                                 "3 drag A/B C\n",
-                                 "in.txt", s, error))
+  ASSERT_TRUE(
+      InputScript::Parse("# warm up\n"
+                         "1.5 tap Canvas/Play   # the play button\n"
+                         "\n"
+                         "0.25 down 1 -2\n"
+                         "0.5 move 1.5 -2\n"
+                         "0.5 up 1.5 -2\n"
+                         "2 key back\n"
+                         "3 drag A/B C\n",
+                         "in.txt", s, error))
       << error;
   ASSERT_EQ(s.events.size(), 6u);
   EXPECT_EQ(s.events[0].type, ScriptEvent::Type::Down);

@@ -139,8 +139,9 @@ TEST_F(PopUpsTest, ThePrivacyTextOpensAndCloses) {
     tw.LoadScene("1.MainScene");
     tw.Tap("Canvas/PrivacyButton");
     ASSERT_TRUE(Shown("Canvas/PrivacyPanel"));
-    EXPECT_NE(tw.Get("Canvas/PrivacyPanel/Text").GetComponent<engine::Text>()->text.find(
-                  "Nothing else leaves the device"),
+    EXPECT_NE(tw.Get("Canvas/PrivacyPanel/Text")
+                  .GetComponent<engine::Text>()
+                  ->text.find("Nothing else leaves the device"),
               std::string::npos);
     for (const char* b : kMenuButtons) EXPECT_FALSE(Shown(b)) << b;
     if (byBack) {
@@ -187,8 +188,9 @@ class RateUsTest : public PopUpsTest {
     return out;
   }
   static void Network(bool on) {
-    engine::Http::OverrideReachability(on ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
-                                          : engine::NetworkReachability::NotReachable);
+    engine::Http::OverrideReachability(
+        on ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+           : engine::NetworkReachability::NotReachable);
   }
 };
 

@@ -52,7 +52,8 @@ class MakerTest : public KitchenTest {
     std::string list;
     for (int i = 0; i < positions; ++i)
       list += std::string(i ? ", " : "") + "\"Fryer/P" + std::to_string(i) + "\"";
-    Load(R"({ "name": "Templates", "children": [ )" + FriesItem("Templates", 0.25f, "[]", false) + R"( ] },
+    Load(R"({ "name": "Templates", "children": [ )" + FriesItem("Templates", 0.25f, "[]", false) +
+         R"( ] },
       { "name": "Fryer", "position": [-1, -1.5], "children": [
         { "name": "P0", "position": [-1.2, 0] }, { "name": "P1", "position": [-0.4, 0] },
         { "name": "P2", "position": [0.4, 0] }, { "name": "P3", "position": [1.2, 0] } ] },
@@ -62,11 +63,13 @@ class MakerTest : public KitchenTest {
                         { "type": "ClickToItemGenerationScript", "itemGenerationTime": 1,
                           "itemThatAreCurrentlyGenerate": )" +
          std::to_string(capacity) + R"(, "GeneratedItemName": "FriesObject",
-                          "itemPrefab": "Templates/FriesObject", "arrayOfItemPositions": [ )" + list +
-         " ] } ] }");
+                          "itemPrefab": "Templates/FriesObject", "arrayOfItemPositions": [ )" +
+         list + " ] } ] }");
     tw.Step();
   }
-  ClickToItemGenerationScript& Maker() { return *tw.Get("Maker").GetComponent<ClickToItemGenerationScript>(); }
+  ClickToItemGenerationScript& Maker() {
+    return *tw.Get("Maker").GetComponent<ClickToItemGenerationScript>();
+  }
   void Tap() {
     tw.Press(kMakerAt);
     tw.Release(kMakerAt);
@@ -79,7 +82,8 @@ class MakerTest : public KitchenTest {
     return out;
   }
   int NoPlaceLogs() {
-    return static_cast<int>(std::count(tw.log().begin(), tw.log().end(), "I No place for new item"));
+    return static_cast<int>(
+        std::count(tw.log().begin(), tw.log().end(), "I No place for new item"));
   }
 };
 
@@ -93,7 +97,9 @@ struct Capacity {
   int noPlace;
 };
 
-void PrintTo(const Capacity& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Capacity& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MakerCapacityTest : public MakerTest, public ::testing::WithParamInterface<Capacity> {};
 

@@ -15,8 +15,10 @@ class FryerTest : public KitchenTest {
   void LoadFryer(float T, const std::string& burnProof = "", bool shown = true) {
     std::string controller;
     if (!burnProof.empty())
-      controller = R"({ "name": "MainScript", "components": [ { "type": "MainScript", "enabled": false,
-        "isBurnProoferUse": )" + burnProof + " } ] }, ";
+      controller =
+          R"({ "name": "MainScript", "components": [ { "type": "MainScript", "enabled": false,
+        "isBurnProoferUse": )" +
+          burnProof + " } ] }, ";
     Load(controller + R"({ "name": "TrayPoints", "children": [ )" +
          TrayPoint("A", kTrayAt, Slot("FriesObject")) + R"( ] },
       { "name": "Place", "position": [-2, -1.5], "children": [ )" +
@@ -63,11 +65,13 @@ TEST_F(FryerTest, CookedFriesCarriedOffATrayGoBackToFrying) {
   PressAt(At(Fries()));
   MoveAlong(At(Fries()), {2, -1});
   EXPECT_FALSE(Frying());
-  EXPECT_EQ(Fries().GetComponent<engine::SpriteRenderer>()->sortingLayerName, layers::kDraggableItem);
+  EXPECT_EQ(Fries().GetComponent<engine::SpriteRenderer>()->sortingLayerName,
+            layers::kDraggableItem);
   ReleaseAt({2, -1});
   EXPECT_EQ(Fries().position(), rest);
   EXPECT_EQ(Fries().localScale(), (Vec3{1, 1, 1}));
-  EXPECT_EQ(Fries().GetComponent<engine::SpriteRenderer>()->sortingLayerName, layers::kTableAndItem);
+  EXPECT_EQ(Fries().GetComponent<engine::SpriteRenderer>()->sortingLayerName,
+            layers::kTableAndItem);
   EXPECT_TRUE(Frying());
 }
 

@@ -37,8 +37,10 @@ std::string GrillItem(const std::string& point, const GrillScene& s) {
       { "type": "BBQBakerAndAttacher", "uncookedShape": "steak_raw", "bakedShape": "steak_cooked",
         "overcookedShape": "steak_burnt", "timeOfBaking": )" +
          std::to_string(s.timeOfBaking) + R"(,
-        "arrayOfCookingArea": ["Extra/Place", "Grill/Place"], "myAudioSource": ")" + path + R"(" } ],
-    "children": [ { "name": "BeforeServe" })" + pepper + R"( ] } ] })";
+        "arrayOfCookingArea": ["Extra/Place", "Grill/Place"], "myAudioSource": ")" +
+         path + R"(" } ],
+    "children": [ { "name": "BeforeServe" })" +
+         pepper + R"( ] } ] })";
 }
 
 std::string GrillObjects(const GrillScene& s) {
@@ -49,8 +51,8 @@ std::string GrillObjects(const GrillScene& s) {
         "coinsCounterText": "CoinsText", "isBurnProoferUse": )" +
            s.controller + " } ] },";
   out += R"({ "name": "TrayPoints", "children": [ )" +
-         TrayPoint("A", {-2, 1.2f}, GrillItem("A", s)) +
-         ", " + TrayPoint("B", {2, 1.2f}, GrillItem("B", s)) + R"( ] },
+         TrayPoint("A", {-2, 1.2f}, GrillItem("A", s)) + ", " +
+         TrayPoint("B", {2, 1.2f}, GrillItem("B", s)) + R"( ] },
     { "name": "Grill", "position": [0, -1.5],
       "components": [ { "type": "SpriteRenderer", "sprite": "burner", "sortingLayerName": "Counter" } ],
       "children": [ { "name": "Place", "components": [ { "type": "BoxCollider2D", "size": [1, 0.75] } ] } ] },
@@ -108,7 +110,9 @@ struct Timeline {
   double framesPerSecond;
 };
 
-void PrintTo(const Timeline& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Timeline& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GrillTimelineTest : public GrillTest, public ::testing::WithParamInterface<Timeline> {};
 
@@ -193,7 +197,9 @@ struct Pivot {
   bool placed;
 };
 
-void PrintTo(const Pivot& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Pivot& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GrillDropTest : public GrillTest, public ::testing::WithParamInterface<Pivot> {};
 
@@ -244,7 +250,9 @@ struct Places {
   const char* expected;  // the place that takes the item; nullptr: back to the tray
 };
 
-void PrintTo(const Places& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Places& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GrillPlaceTest : public GrillTest, public ::testing::WithParamInterface<Places> {};
 
@@ -344,11 +352,14 @@ struct BurnProof {
   const char* name;
   const char* controller;  // the scene controller's upgrade flag; "" for none
   bool itemFlag;           // the item's own switch, set before it cooks
-  bool boughtWhileHidden;  // the upgrade is switched on after the scene loads, before the item shows
+  bool
+      boughtWhileHidden;  // the upgrade is switched on after the scene loads, before the item shows
   bool burns;
 };
 
-void PrintTo(const BurnProof& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BurnProof& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GrillBurnProofTest : public GrillTest, public ::testing::WithParamInterface<BurnProof> {};
 

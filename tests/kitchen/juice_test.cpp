@@ -19,21 +19,26 @@ std::string Glass(const std::string& point, const std::string& elements) {
   std::istringstream names(elements);
   for (std::string name; names >> name;) list += (list.empty() ? "\"" : ", \"") + at + name + "\"";
   auto part = [](const char* name, const char* sprite, int order) {
-    return std::string(R"({ "name": ")") + name + R"(", "active": false, "components": [ { "type": "SpriteRenderer", "sprite": ")" +
-           sprite + R"(", "sortingLayerName": "Table&Item_Layer", "sortingOrder": )" + std::to_string(order) + " } ] }";
+    return std::string(R"({ "name": ")") + name +
+           R"(", "active": false, "components": [ { "type": "SpriteRenderer", "sprite": ")" +
+           sprite + R"(", "sortingLayerName": "Table&Item_Layer", "sortingOrder": )" +
+           std::to_string(order) + " } ] }";
   };
   return R"({ "name": "Glass", "position": [0, -0.3], "components": [
       { "type": "SpriteRenderer", "sprite": "glass_empty", "sortingLayerName": "Table&Item_Layer", "sortingOrder": 10 },
       { "type": "BoxCollider2D", "size": [0.5, 0.6], "offset": [0, 0.25] },
       { "type": "GlassItemHandler", "arrayOfGlassElements": [ )" +
-         list + R"( ], "juiceLayer": ")" + at + R"(Juice", "arrayOfArea": ["Juicers/A", "Juicers/B"], "juiceColor": "#ff8800" } ],
+         list + R"( ], "juiceLayer": ")" + at +
+         R"(Juice", "arrayOfArea": ["Juicers/A", "Juicers/B"], "juiceColor": "#ff8800" } ],
     "children": [ )" +
          part("Fruit", "glass_fruit_apple", 11) + ", " + part("Ice", "glass_ice", 12) + ", " +
-         part("Juice", "juice_apple", 13) + ", " + part("LockedStrawObject", "glass_straw", 14) + " ] }";
+         part("Juice", "juice_apple", 13) + ", " + part("LockedStrawObject", "glass_straw", 14) +
+         " ] }";
 }
 
 std::string Juicer(const std::string& name, Vec2 at) {
-  return R"({ "name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+  return R"({ "name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + ", " +
+         std::to_string(at.y) +
          R"(], "components": [ { "type": "SpriteRenderer", "sprite": "juicer", "sortingLayerName": "Counter" } ],
     "children": [ { "name": "Spout", "position": [0.2, 0.25] },
                   { "name": "Pour", "components": [ { "type": "ParticleSystem", "playOnAwake": false, "looping": false } ] } ] })";
@@ -44,9 +49,11 @@ std::string Juicer(const std::string& name, Vec2 at) {
 class JuiceTest : public KitchenTest {
  public:
   void LoadJuice(const std::string& elements = "Fruit Ice") {
-    Load(R"({ "name": "TrayPoints", "children": [ )" + TrayPoint("A", {-1.5f, 1.2f}, Glass("A", elements)) + ", " +
+    Load(R"({ "name": "TrayPoints", "children": [ )" +
+         TrayPoint("A", {-1.5f, 1.2f}, Glass("A", elements)) + ", " +
          TrayPoint("B", {1.5f, 1.2f}, Glass("B", elements)) + R"( ] },
-      { "name": "Juicers", "children": [ )" + Juicer("A", {-1.5f, -1.4f}) + ", " + Juicer("B", {1.5f, -1.4f}) + R"( ] },
+      { "name": "Juicers", "children": [ )" +
+         Juicer("A", {-1.5f, -1.4f}) + ", " + Juicer("B", {1.5f, -1.4f}) + R"( ] },
       { "name": "Straws", "position": [0, -1.6], "components": [
         { "type": "SpriteRenderer", "sprite": "straw_cup", "sortingLayerName": "Counter" },
         { "type": "ProductDetails", "ProductID": 9, "ProductPrice": 1 },
@@ -82,7 +89,9 @@ struct Filling {
   bool ready;
 };
 
-void PrintTo(const Filling& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Filling& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class JuiceReadyTest : public JuiceTest, public ::testing::WithParamInterface<Filling> {};
 
@@ -121,7 +130,8 @@ TEST_F(JuiceTest, JuiceIsMadeInFiveSeconds) {
   ToJuicer(*glassA, "A");
   const double released = engine::Time::time();
   while (!Ticked("A", "JuicerObject")) {
-    ASSERT_LT(engine::Time::time() - released, 5 - 1e-6) << "not ticked five seconds after the release";
+    ASSERT_LT(engine::Time::time() - released, 5 - 1e-6)
+        << "not ticked five seconds after the release";
     tw.Step();
   }
   EXPECT_NEAR(engine::Time::time() - released, 5, 1e-6);
@@ -203,7 +213,9 @@ struct Leaving {
   double after;  // seconds into the juicing
 };
 
-void PrintTo(const Leaving& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Leaving& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class JuiceLeaveTest : public JuiceTest, public ::testing::WithParamInterface<Leaving> {};
 
@@ -234,7 +246,8 @@ TEST_P(JuiceLeaveTest, CustomerLeavingDuringTheJuicingFreesTheJuicer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Juice, JuiceLeaveTest,
-                         ::testing::Values(Leaving{"WhileTipping", 0.5}, Leaving{"WhileGoingBack", 2.5},
+                         ::testing::Values(Leaving{"WhileTipping", 0.5},
+                                           Leaving{"WhileGoingBack", 2.5},
                                            Leaving{"WhileTheJuiceRises", 4}),
                          [](const auto& p) { return std::string(p.param.name); });
 
@@ -248,7 +261,8 @@ class KitchenMixerTest : public KitchenTest {
     Load(std::string(R"({ "name": "Burger", "components": [ { "type": "BBQMixerChecker",
         "arrayOfMixtures": ["Burger/Bread", "Burger/Patty"] } ],
       "children": [ { "name": "Whole", "active": false },
-                    { "name": "Bread", "active": )") + on + R"( }, { "name": "Patty", "active": )" + on + " } ] }");
+                    { "name": "Bread", "active": )") +
+         on + R"( }, { "name": "Patty", "active": )" + on + " } ] }");
   }
   bool Shown(const char* name) { return tw.Get(std::string("Burger/") + name).activeSelf(); }
 };

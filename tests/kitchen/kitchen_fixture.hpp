@@ -58,7 +58,8 @@ inline std::string FriesItem(const std::string& path, float T, const std::string
       { "type": "BakeAndAttacherScript", "uncookedShape": "fries_raw", "bakedShape": "fries_cooked",
         "overcookedShape": "fries_burnt", "timeOfBaking": )" +
          std::to_string(T) + R"(, "arrayOfObjectsArea": )" + areas + R"(,
-        "myAudioSource": ")" + path + R"(/FriesObject" } ],
+        "myAudioSource": ")" +
+         path + R"(/FriesObject" } ],
     "children": [ { "name": "BeforeServe" } ] })";
 }
 
@@ -66,13 +67,15 @@ inline std::string FriesItem(const std::string& path, float T, const std::string
 // slot "SaltObject" as "Salty" and pours with its own source.
 inline std::string SaltBottle(Vec2 at, const std::string& areas, float z = 0, float rotation = 10) {
   return R"({ "name": "Salt", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) +
-         ", " + std::to_string(z) + R"(], "rotation": )" + std::to_string(rotation) + R"(, "components": [
+         ", " + std::to_string(z) + R"(], "rotation": )" + std::to_string(rotation) +
+         R"(, "components": [
       { "type": "SpriteRenderer", "sprite": "bottle_salt", "sortingLayerName": "Counter", "sortingOrder": 5 },
       { "type": "PolygonCollider2D", "points": [[-0.275, -0.55], [0.275, -0.55], [0.275, 0.55], [-0.275, 0.55]] },
       { "type": "ProductDetails", "ProductID": 7, "ProductPrice": 2 },
       { "type": "AudioSource", "playOnAwake": false },
       { "type": "SauseBottleScript", "nameOfItemToActive": "SaltObject", "productNameChangeTo": "Salty",
-        "arrayOfObjectsArea": )" + areas + R"(, "itemAudioSource": "Salt", "itemSound": "pouring" } ] })";
+        "arrayOfObjectsArea": )" +
+         areas + R"(, "itemAudioSource": "Salt", "itemSound": "pouring" } ] })";
 }
 
 // A bread basket (1.0 x 0.65, worth 3) at `at` handing out rolls for the slot "BreadObject",
@@ -83,7 +86,8 @@ inline std::string BreadBasket(Vec2 at, const std::string& areas, float z = 0) {
       { "type": "SpriteRenderer", "sprite": "bread_basket", "sortingLayerName": "Counter", "sortingOrder": 5 },
       { "type": "ProductDetails", "ProductID": 8, "ProductPrice": 3 },
       { "type": "ItemGeneratorAndAttacher", "objectLook": "bread_roll", "nameToAttachWith": "BreadObject",
-        "productNameChangeTo": "Bread", "arrayOfObjectsArea": )" + areas + R"( } ] })";
+        "productNameChangeTo": "Bread", "arrayOfObjectsArea": )" +
+         areas + R"( } ] })";
 }
 
 // The line on every order that no test delivers, so that no order is ever complete.
@@ -94,7 +98,8 @@ class KitchenTest : public ::testing::Test {
   // A scene of the kitchen objects `objects` (comma-separated nodes) with the camera and the
   // sound manager, built at once; the first frame has not run yet.
   void Load(const std::string& objects) {
-    tw.LoadJson(R"({ "sortingLayers": ["Default", "Counter", "Table&Item_Layer", "DraggableItem_Layer"],
+    tw.LoadJson(
+        R"({ "sortingLayers": ["Default", "Counter", "Table&Item_Layer", "DraggableItem_Layer"],
       "objects": [
         { "name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
           "components": [ { "type": "Camera", "orthographicSize": 2.5, "aspect": 1.5 } ] },
@@ -104,7 +109,8 @@ class KitchenTest : public ::testing::Test {
                             "microwaveOvenSound": "cooking_chime", "juicerSound": "juicer" } ],
           "children": [ { "name": "Effects", "components": [ { "type": "AudioSource" } ] },
                         { "name": "Loop", "components": [ { "type": "AudioSource", "loop": true } ] } ] },
-        )" + objects + "] }");
+        )" +
+        objects + "] }");
   }
 
   // The tray on `point` takes an order: its "Order" object is the order type shown on it, and

@@ -30,29 +30,38 @@ Box FromBounds(const std::string& what, const engine::Bounds& b, int group = -1)
 }
 
 // A sprite as it would be drawn with its pivot at `at` and this world scale.
-Box SpriteAt(const std::string& what, const engine::SpriteRenderer& r, engine::Vec3 at, float scale) {
+Box SpriteAt(const std::string& what, const engine::SpriteRenderer& r, engine::Vec3 at,
+             float scale) {
   engine::Rect local = r.LocalRect();
-  return {what, at.x + local.x * scale, at.y + local.y * scale, at.x + (local.x + local.w) * scale,
-          at.y + (local.y + local.h) * scale, -1};
+  return {what,
+          at.x + local.x * scale,
+          at.y + local.y * scale,
+          at.x + (local.x + local.w) * scale,
+          at.y + (local.y + local.h) * scale,
+          -1};
 }
 
 bool Overlap(const Box& a, const Box& b) {
   constexpr float kTouch = 1e-3f;  // touching edges are apart
-  return a.x0 < b.x1 - kTouch && b.x0 < a.x1 - kTouch && a.y0 < b.y1 - kTouch && b.y0 < a.y1 - kTouch;
+  return a.x0 < b.x1 - kTouch && b.x0 < a.x1 - kTouch && a.y0 < b.y1 - kTouch &&
+         b.y0 < a.y1 - kTouch;
 }
 
 class KitchenLayoutTest : public GameplayTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(KitchenLayoutTest, PickablesKeepApartAndDropTargetsFitAFinger) {
   UseLevel(GetParam());
-  for (const auto* key : {&keys::kIsBurnerPurchased, &keys::kIsJuicerPurchased, &keys::kIsFryerPurchased})
+  for (const auto* key :
+       {&keys::kIsBurnerPurchased, &keys::kIsJuicerPurchased, &keys::kIsFryerPurchased})
     SavedProgress::Set(*key, 1);
   Load();
   tw.Step();
 
   std::vector<Box> pickable, targets;
   auto shown = [](const engine::GameObject* o) { return o->activeInHierarchy(); };
-  auto sprite = [](const engine::GameObject* o) { return o->GetComponent<engine::SpriteRenderer>(); };
+  auto sprite = [](const engine::GameObject* o) {
+    return o->GetComponent<engine::SpriteRenderer>();
+  };
 
   // Stations of the shown sections.
   for (auto* d : tw.world.FindObjectsOfType<ItemGeneratorAndAttacher>())
@@ -60,8 +69,8 @@ TEST_P(KitchenLayoutTest, PickablesKeepApartAndDropTargetsFitAFinger) {
   for (auto* b : tw.world.FindObjectsOfType<SauseBottleScript>())
     pickable.push_back(FromBounds(b->gameObject()->Path(), sprite(b->gameObject())->bounds()));
   for (auto* m : tw.world.FindObjectsOfType<ClickToItemGenerationScript>()) {
-    pickable.push_back(FromBounds(m->gameObject()->Path(),
-                                  m->GetComponent<engine::Collider2D>()->bounds()));
+    pickable.push_back(
+        FromBounds(m->gameObject()->Path(), m->GetComponent<engine::Collider2D>()->bounds()));
     // A portion in each basket, at the size the maker makes it.
     const auto* portion = m->itemPrefab ? sprite(m->itemPrefab.get()) : nullptr;
     ASSERT_NE(portion, nullptr);
@@ -78,7 +87,8 @@ TEST_P(KitchenLayoutTest, PickablesKeepApartAndDropTargetsFitAFinger) {
   std::vector<const engine::GameObject*> burnerPlaces;
   for (int seat = 0; seat < kSeats; ++seat) {
     engine::GameObject& tray = tw.Get("TrayTemplates/Tray" + std::to_string(seat));
-    targets.push_back(FromBounds(tray.Path(), tray.GetComponent<engine::PolygonCollider2D>()->bounds()));
+    targets.push_back(
+        FromBounds(tray.Path(), tray.GetComponent<engine::PolygonCollider2D>()->bounds()));
     pickable.push_back(targets.back());
     pickable.back().group = seat;
     std::vector<engine::GameObject*> stack{&tray};
@@ -93,15 +103,19 @@ TEST_P(KitchenLayoutTest, PickablesKeepApartAndDropTargetsFitAFinger) {
           ASSERT_TRUE(place);
           if (!place->parent()->activeInHierarchy()) continue;
           const float scale = o->lossyScale().x + meat->scalingFactor;
-          pickable.push_back(SpriteAt(place->Path() + " " + o->name, *sprite(o), place->position(), scale));
-          if (std::find(burnerPlaces.begin(), burnerPlaces.end(), place.get()) == burnerPlaces.end()) {
+          pickable.push_back(
+              SpriteAt(place->Path() + " " + o->name, *sprite(o), place->position(), scale));
+          if (std::find(burnerPlaces.begin(), burnerPlaces.end(), place.get()) ==
+              burnerPlaces.end()) {
             burnerPlaces.push_back(place.get());
-            targets.push_back(FromBounds(place->Path(), place->GetComponent<engine::BoxCollider2D>()->bounds()));
+            targets.push_back(
+                FromBounds(place->Path(), place->GetComponent<engine::BoxCollider2D>()->bounds()));
           }
         }
       }
       if (o->GetComponent<GlassItemHandler>()) {
-        pickable.push_back(FromBounds(o->Path(), o->GetComponent<engine::Collider2D>()->bounds(), seat));
+        pickable.push_back(
+            FromBounds(o->Path(), o->GetComponent<engine::Collider2D>()->bounds(), seat));
         if (seat == 0)
           for (auto& juicer : o->GetComponent<GlassItemHandler>()->arrayOfArea)
             if (juicer && shown(juicer->gameObject()))

@@ -17,9 +17,10 @@ const std::vector<std::string> kSlots = {kFries, kSalt, kBread};
 // What an order on a tray holds: the three slots hidden, shown, two levels down inside a
 // glass, or none of them; nullptr for a tray whose order is not taken.
 const std::string kHidden = Slot(kFries) + ", " + Slot(kSalt) + ", " + Slot(kBread);
-const std::string kShown = Slot(kFries, true) + ", " + Slot(kSalt, true) + ", " + Slot(kBread, true);
-const std::string kNested = R"({ "name": "Glass", "children": [ { "name": "Inside", "children": [ )" +
-                            kHidden + " ] } ] }";
+const std::string kShown =
+    Slot(kFries, true) + ", " + Slot(kSalt, true) + ", " + Slot(kBread, true);
+const std::string kNested =
+    R"({ "name": "Glass", "children": [ { "name": "Inside", "children": [ )" + kHidden + " ] } ] }";
 const std::string kOther = Slot("Other");
 
 enum class Carrier { Fries, Salt, Bread };
@@ -55,14 +56,17 @@ struct Placing {
   int pours;      // sounds of the bottle
 };
 
-void PrintTo(const Placing& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Placing& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class KitchenPlacementTest : public KitchenTest, public ::testing::WithParamInterface<Placing> {
  public:
   void LoadPlacing(const Placing& c) {
     const std::string areas = R"(["TrayPoints/A", "TrayPoints/B"])";
-    Load(R"({ "name": "TrayPoints", "children": [ )" + TrayPoint("A", {-0.8f, 1.2f}, c.orderA ? *c.orderA : "") +
-         ", " + TrayPoint("B", {0.8f, 1.2f}, c.orderB ? *c.orderB : "") + R"( ] },
+    Load(R"({ "name": "TrayPoints", "children": [ )" +
+         TrayPoint("A", {-0.8f, 1.2f}, c.orderA ? *c.orderA : "") + ", " +
+         TrayPoint("B", {0.8f, 1.2f}, c.orderB ? *c.orderB : "") + R"( ] },
       { "name": "Fryer", "position": [-2.5, -1.2], "children": [
         { "name": "Place0", "position": [-0.4, 0], "children": [ )" +
          FriesItem("Fryer/Place0", 0.5f, areas) + R"( ] },
@@ -72,7 +76,8 @@ class KitchenPlacementTest : public KitchenTest, public ::testing::WithParamInte
     if (c.orderA) TakeOrder("A", kSlots);
     if (c.orderB) TakeOrder("B", kSlots);
     tw.Step();
-    for (auto* fries : tw.world.FindObjectsOfType<BakeAndAttacherScript>()) fries->isBurnProofOn = true;
+    for (auto* fries : tw.world.FindObjectsOfType<BakeAndAttacherScript>())
+      fries->isBurnProofOn = true;
     tw.StepSeconds(0.5);
   }
   std::vector<GameObject*> FriesLeft() {
@@ -135,38 +140,110 @@ const TrayAfter kAllThree{kSlots, "T_FriesObject_Bread_Salty", 10, kSlots, tags:
 INSTANTIATE_TEST_SUITE_P(
     Kitchen, KitchenPlacementTest,
     ::testing::Values(
-        Placing{"FriesFillTheirSlot", {{Carrier::Fries, kOnA}}, &kHidden, &kHidden, kFriesOnly, kUntouched, 1, 0},
+        Placing{"FriesFillTheirSlot",
+                {{Carrier::Fries, kOnA}},
+                &kHidden,
+                &kHidden,
+                kFriesOnly,
+                kUntouched,
+                1,
+                0},
         Placing{"FriesChargedOnce",
-                {{Carrier::Fries, kOnA}, {Carrier::Fries, kOnA}}, &kHidden, &kHidden, kFriesOnly, kUntouched, 1, 0},
+                {{Carrier::Fries, kOnA}, {Carrier::Fries, kOnA}},
+                &kHidden,
+                &kHidden,
+                kFriesOnly,
+                kUntouched,
+                1,
+                0},
         Placing{"SaltChargedOnce",
-                {{Carrier::Salt, kOnA}, {Carrier::Salt, kOnA}}, &kHidden, &kHidden,
-                {{kSalt}, "T_Salty", 2, {kSalt}, tags::kUntagged}, kUntouched, 2, 1},
-        Placing{"BreadChargedOnce",
-                {{Carrier::Bread, kOnA}, {Carrier::Bread, kOnA}}, &kHidden, &kHidden,
-                {{kBread}, "T_Bread", 3, {kBread}, tags::kUntagged}, kUntouched, 2, 0},
-        Placing{"SaltOverTwoTraysSeasonsBoth", {{Carrier::Salt, kBetween}}, &kHidden, &kHidden,
+                {{Carrier::Salt, kOnA}, {Carrier::Salt, kOnA}},
+                &kHidden,
+                &kHidden,
                 {{kSalt}, "T_Salty", 2, {kSalt}, tags::kUntagged},
-                {{kSalt}, "T_Salty", 2, {kSalt}, tags::kUntagged}, 2, 2},
-        Placing{"BreadOverTwoTraysGoesToTheFirst", {{Carrier::Bread, kBetween}}, &kHidden, &kHidden,
-                {{kBread}, "T_Bread", 3, {kBread}, tags::kUntagged}, kUntouched, 2, 0},
-        Placing{"FriesOverTwoTraysGoToTheFirst", {{Carrier::Fries, kBetween}}, &kHidden, &kHidden,
-                kFriesOnly, kUntouched, 1, 0},
+                kUntouched,
+                2,
+                1},
+        Placing{"BreadChargedOnce",
+                {{Carrier::Bread, kOnA}, {Carrier::Bread, kOnA}},
+                &kHidden,
+                &kHidden,
+                {{kBread}, "T_Bread", 3, {kBread}, tags::kUntagged},
+                kUntouched,
+                2,
+                0},
+        Placing{"SaltOverTwoTraysSeasonsBoth",
+                {{Carrier::Salt, kBetween}},
+                &kHidden,
+                &kHidden,
+                {{kSalt}, "T_Salty", 2, {kSalt}, tags::kUntagged},
+                {{kSalt}, "T_Salty", 2, {kSalt}, tags::kUntagged},
+                2,
+                2},
+        Placing{"BreadOverTwoTraysGoesToTheFirst",
+                {{Carrier::Bread, kBetween}},
+                &kHidden,
+                &kHidden,
+                {{kBread}, "T_Bread", 3, {kBread}, tags::kUntagged},
+                kUntouched,
+                2,
+                0},
+        Placing{"FriesOverTwoTraysGoToTheFirst",
+                {{Carrier::Fries, kBetween}},
+                &kHidden,
+                &kHidden,
+                kFriesOnly,
+                kUntouched,
+                1,
+                0},
         Placing{"TrayWithoutOrderPassedOver",
                 {{Carrier::Fries, kBetween}, {Carrier::Bread, kBetween}, {Carrier::Salt, kBetween}},
-                nullptr, &kHidden, kUntouched, kAllThree, 1, 1},
+                nullptr,
+                &kHidden,
+                kUntouched,
+                kAllThree,
+                1,
+                1},
         Placing{"TrayWithoutTheSlotsPassedOver",
                 {{Carrier::Fries, kBetween}, {Carrier::Bread, kBetween}, {Carrier::Salt, kBetween}},
-                &kOther, &kHidden, kUntouched, kAllThree, 1, 1},
-        Placing{"ShownSlotsReportedAgainForFree", {{Carrier::Salt, kOnA}, {Carrier::Bread, kOnA}},
-                &kShown, &kHidden, {kSlots, "T", 0, {kSalt, kBread}, tags::kUntagged}, kUntouched, 2, 0},
-        Placing{"FriesPassAShownSlotBy", {{Carrier::Fries, kBetween}}, &kShown, &kHidden,
-                {kSlots, "T", 0, {}, tags::kUntagged}, kFriesOnly, 1, 0},
+                &kOther,
+                &kHidden,
+                kUntouched,
+                kAllThree,
+                1,
+                1},
+        Placing{"ShownSlotsReportedAgainForFree",
+                {{Carrier::Salt, kOnA}, {Carrier::Bread, kOnA}},
+                &kShown,
+                &kHidden,
+                {kSlots, "T", 0, {kSalt, kBread}, tags::kUntagged},
+                kUntouched,
+                2,
+                0},
+        Placing{"FriesPassAShownSlotBy",
+                {{Carrier::Fries, kBetween}},
+                &kShown,
+                &kHidden,
+                {kSlots, "T", 0, {}, tags::kUntagged},
+                kFriesOnly,
+                1,
+                0},
         Placing{"SlotsInsideAGlass",
-                {{Carrier::Salt, kOnA}, {Carrier::Bread, kOnA}, {Carrier::Fries, kOnA}}, &kNested, &kHidden,
-                {{kSalt, kBread}, "T_Salty_Bread", 5, {kSalt, kBread}, tags::kUntagged}, kUntouched, 2, 1},
+                {{Carrier::Salt, kOnA}, {Carrier::Bread, kOnA}, {Carrier::Fries, kOnA}},
+                &kNested,
+                &kHidden,
+                {{kSalt, kBread}, "T_Salty_Bread", 5, {kSalt, kBread}, tags::kUntagged},
+                kUntouched,
+                2,
+                1},
         Placing{"NoTrayTakesAnything",
-                {{Carrier::Fries, kOnA}, {Carrier::Salt, kOnA}, {Carrier::Bread, kOnA}}, nullptr, nullptr,
-                kUntouched, kUntouched, 2, 0}),
+                {{Carrier::Fries, kOnA}, {Carrier::Salt, kOnA}, {Carrier::Bread, kOnA}},
+                nullptr,
+                nullptr,
+                kUntouched,
+                kUntouched,
+                2,
+                0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -22,7 +22,9 @@ struct Press {
   bool picked;
 };
 
-void PrintTo(const Press& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Press& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class KitchenPressTest : public KitchenTest, public ::testing::WithParamInterface<Press> {};
 
@@ -34,7 +36,8 @@ TEST_P(KitchenPressTest, PressOnTheSpriteInTheDrawingPlanePicksUp) {
   const std::string areas = R"(["TrayPoints/A"])";
   const bool salt = c.station == Station::Salt;
   const char* slot = salt ? "SaltObject" : "BreadObject";
-  Load(R"({ "name": "TrayPoints", "children": [ )" + TrayPoint("A", kTrayAt, Slot(slot)) + " ] }, " +
+  Load(R"({ "name": "TrayPoints", "children": [ )" + TrayPoint("A", kTrayAt, Slot(slot)) +
+       " ] }, " +
        (salt ? SaltBottle(kStationAt, areas, c.z, 0) : BreadBasket(kStationAt, areas, c.z)));
   TakeOrder("A", {slot});
   tw.Step();
@@ -49,23 +52,25 @@ TEST_P(KitchenPressTest, PressOnTheSpriteInTheDrawingPlanePicksUp) {
   MoveAlong(at, kTrayAt);
   ReleaseAt(kTrayAt);
   EXPECT_EQ(Ticked("A", slot), c.picked);
-  EXPECT_EQ(tw.Get("TrayPoints/A/" + TrayObject("A").name + "/Order/" + slot).activeSelf(), c.picked);
+  EXPECT_EQ(tw.Get("TrayPoints/A/" + TrayObject("A").name + "/Order/" + slot).activeSelf(),
+            c.picked);
   EXPECT_EQ(station.position(), start);
 }
 
 // The bottle is 0.55 x 1.1 units, the basket 1.0 x 0.65, both centred on their pivot.
 INSTANTIATE_TEST_SUITE_P(
     Kitchen, KitchenPressTest,
-    ::testing::Values(Press{"BottleCentre", Station::Salt, {0, 0}, 0, false, true},
-                      Press{"BottleTopCorner", Station::Salt, {0.27f, 0.54f}, 0, false, true},
-                      Press{"AboveTheBottle", Station::Salt, {0, 0.55f + 1.f / 128}, 0, false, false},
-                      Press{"BottleOutOfTheDrawingPlane", Station::Salt, {0, 0}, 1, false, false},
-                      Press{"DraggedOntoTheBottle", Station::Salt, {0, 0}, 0, true, false},
-                      Press{"BasketCentre", Station::Basket, {0, 0}, 0, false, true},
-                      Press{"BasketRightEdge", Station::Basket, {0.5f, 0}, 0, false, true},
-                      Press{"RightOfTheBasket", Station::Basket, {0.5f + 1.f / 128, 0}, 0, false, false},
-                      Press{"BasketOutOfTheDrawingPlane", Station::Basket, {0, 0}, -1, false, false},
-                      Press{"DraggedOntoTheBasket", Station::Basket, {0, 0}, 0, true, false}),
+    ::testing::Values(
+        Press{"BottleCentre", Station::Salt, {0, 0}, 0, false, true},
+        Press{"BottleTopCorner", Station::Salt, {0.27f, 0.54f}, 0, false, true},
+        Press{"AboveTheBottle", Station::Salt, {0, 0.55f + 1.f / 128}, 0, false, false},
+        Press{"BottleOutOfTheDrawingPlane", Station::Salt, {0, 0}, 1, false, false},
+        Press{"DraggedOntoTheBottle", Station::Salt, {0, 0}, 0, true, false},
+        Press{"BasketCentre", Station::Basket, {0, 0}, 0, false, true},
+        Press{"BasketRightEdge", Station::Basket, {0.5f, 0}, 0, false, true},
+        Press{"RightOfTheBasket", Station::Basket, {0.5f + 1.f / 128, 0}, 0, false, false},
+        Press{"BasketOutOfTheDrawingPlane", Station::Basket, {0, 0}, -1, false, false},
+        Press{"DraggedOntoTheBasket", Station::Basket, {0, 0}, 0, true, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -20,12 +20,11 @@ namespace {
 class ByHandTest : public GameplayTest {
  public:
   testing_support::KitchenHand hand{tw};
-
 };
 
 struct HandLevel {
   int level;
-  const char* tutorial;  // the tutorial's Skip, tapped first, or nullptr
+  const char* tutorial;     // the tutorial's Skip, tapped first, or nullptr
   std::vector<int> dishes;  // order indices the level may ask for
 };
 
@@ -84,10 +83,10 @@ TEST_F(ByHandTest, TheHandsPlayReplaysInTheGameItself) {
   fs::create_directories(dir / "save");
   std::ofstream(dir / "play.txt") << tw.InputRecording();
   const std::string seconds = std::to_string(static_cast<int>(engine::Time::time()) + 2);
-  auto run = testing_support::RunGame({"--headless", "--level", "6", "--seed", "1", "--seconds",
-                                       seconds, "--input", (dir / "play.txt").string(),
-                                       "--save-dir", (dir / "save").string(), "--dump",
-                                       (dir / "dump.json").string()});
+  auto run =
+      testing_support::RunGame({"--headless", "--level", "6", "--seed", "1", "--seconds", seconds,
+                                "--input", (dir / "play.txt").string(), "--save-dir",
+                                (dir / "save").string(), "--dump", (dir / "dump.json").string()});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("Game is in the Winning state"), std::string::npos);
   nlohmann::json dump = nlohmann::json::parse(std::ifstream(dir / "dump.json"));
@@ -154,11 +153,13 @@ TEST_F(ByHandTest, MeatOnTheGrillLeavesWithItsCustomer) {
   EXPECT_TRUE(tw.Errors().empty()) << tw.Errors().front();
 
   // The next customer's meat cooks on that place.
-  ASSERT_TRUE(tw.StepUntil([&] {
-    for (int s : hand.WaitingSeats())
-      if (s != seat || CustomerAt(s) != customer) return true;
-    return false;
-  }, 20));
+  ASSERT_TRUE(tw.StepUntil(
+      [&] {
+        for (int s : hand.WaitingSeats())
+          if (s != seat || CustomerAt(s) != customer) return true;
+        return false;
+      },
+      20));
   tw.Step();
   const int next = hand.WaitingSeats().front();
   ASSERT_TRUE(hand.PutOnBurner(next)) << hand.lastError();

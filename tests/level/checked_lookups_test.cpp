@@ -17,8 +17,8 @@ namespace {
 
 struct Slip {
   const char* name;
-  std::function<void(GameplayTest&)> play;  // builds the slip and plays past it
-  const char* error;                        // the one error line
+  std::function<void(GameplayTest&)> play;   // builds the slip and plays past it
+  const char* error;                         // the one error line
   std::function<void(GameplayTest&)> after;  // what still holds
 };
 
@@ -79,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
              },
              "Canvas/StartingPage/TimeText: GamePlay needs a Text",
              [](GameplayTest& g) {
-               auto* coins =
-                   g.tw.Get("Canvas/StartingPage/CoinText").GetComponent<engine::Text>();
+               auto* coins = g.tw.Get("Canvas/StartingPage/CoinText").GetComponent<engine::Text>();
                EXPECT_EQ(coins->text, std::to_string(SelectionScene::TargetCoinsForThisLevel))
                    << "the rest of the page is filled";
              }},

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/fx/particle_system.hpp"
 #include "level/level_fixture.hpp"
+#include "platform/fx/particle_system.hpp"
 #include "support/test_world.hpp"
 
 namespace coalside {

@@ -14,7 +14,7 @@ TEST(Stars, ThresholdsOfTheTarget) {
     int coins, target, stars;
   };
   // A win earns the first star even below the target; 125 % and 150 % earn the others.
-  const Case cases[] = {{39, 40, 1}, {40, 40, 1}, {49, 40, 1}, {50, 40, 2}, {59, 40, 2},
+  const Case cases[] = {{39, 40, 1}, {40, 40, 1}, {49, 40, 1},  {50, 40, 2}, {59, 40, 2},
                         {60, 40, 3}, {61, 40, 3}, {-20, 40, 1}, {0, 0, 3},   {99, 66, 3},
                         {98, 66, 2}, {83, 66, 2}, {82, 66, 1}};
   for (const Case& c : cases)
@@ -59,8 +59,11 @@ TEST_F(StarsTest, WinLightsEarnedStarsAndKeepsTheBest) {
 
 // The selection screen: each open level's button shows its best stars, the panel the sum.
 TEST_F(StarsTest, SelectionScreenShowsBestStarsAndTheirTotal) {
-  for (auto [key, value] : {std::pair{"LevelWon1", 1}, {"LevelWon2", 1}, {"LevelStars1", 3},
-                            {"LevelStars2", 2}, {"LevelStars3", 1}})
+  for (auto [key, value] : {std::pair{"LevelWon1", 1},
+                            {"LevelWon2", 1},
+                            {"LevelStars1", 3},
+                            {"LevelStars2", 2},
+                            {"LevelStars3", 1}})
     SavedProgress::Set(key, value);
   tw().LoadScene("2.SelectionScene");
   tw().Step();
@@ -68,7 +71,8 @@ TEST_F(StarsTest, SelectionScreenShowsBestStarsAndTheirTotal) {
     std::string lit;
     for (int i = 1; i <= 3; ++i) {
       auto* image = tw().Get("Levels/Level" + std::to_string(level) + "/Unlocked/Stars/Star" +
-                             std::to_string(i)).GetComponent<engine::Image>();
+                             std::to_string(i))
+                        .GetComponent<engine::Image>();
       lit += image->sprite.name == "star_on" ? '*' : '.';
     }
     return lit;

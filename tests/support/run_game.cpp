@@ -26,7 +26,8 @@ GameRun RunGame(const std::vector<std::string>& args) {
   close(pipefd[1]);
   GameRun r;
   char buf[4096];
-  for (ssize_t n; (n = read(pipefd[0], buf, sizeof buf)) > 0;) r.output.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(pipefd[0], buf, sizeof buf)) > 0;)
+    r.output.append(buf, static_cast<size_t>(n));
   close(pipefd[0]);
   int st = 0;
   waitpid(pid, &st, 0);

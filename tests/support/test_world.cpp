@@ -48,7 +48,9 @@ TestWorld::TestWorld() {
   });
 }
 
-TestWorld::~TestWorld() { engine::Log::RemoveSink(sink_); }
+TestWorld::~TestWorld() {
+  engine::Log::RemoveSink(sink_);
+}
 
 void TestWorld::LoadJson(const std::string& json, const std::string& label) {
   world.SetActiveScene(engine::SceneLoader::LoadSceneFromString(json, label));
@@ -90,7 +92,9 @@ void TestWorld::Record(const std::string& event) {
   recording_ += at + event + "\n";
 }
 
-std::string TestWorld::InputRecording() const { return recording_; }
+std::string TestWorld::InputRecording() const {
+  return recording_;
+}
 
 namespace {
 std::string Point(engine::Vec2 w) {
@@ -141,7 +145,9 @@ void TestWorld::Drag(const std::string& from, const std::string& to) {
   Step();
 }
 
-engine::GameObject* TestWorld::Find(const std::string& path) { return world.FindPath(path); }
+engine::GameObject* TestWorld::Find(const std::string& path) {
+  return world.FindPath(path);
+}
 
 engine::GameObject& TestWorld::Get(const std::string& path) {
   engine::GameObject* o = Find(path);

@@ -23,7 +23,9 @@ ENGINE_REGISTER(ClickToItemGenerationScript) {
       .State("isStart", &C::isStart);
 }
 
-void ClickToItemGenerationScript::Start() { remainingTime = itemGenerationTime; }
+void ClickToItemGenerationScript::Start() {
+  remainingTime = itemGenerationTime;
+}
 
 void ClickToItemGenerationScript::OnMouseDown() {
   if (isStart) return;

@@ -22,8 +22,7 @@ ENGINE_REGISTER(ItemGeneratorAndAttacher) {
 
 void ItemGeneratorAndAttacher::Start() {
   myCamera = engine::Camera::main();
-  if (!GetComponent<engine::SpriteRenderer>())
-    ReportMissing(gameObject(), "a SpriteRenderer");
+  if (!GetComponent<engine::SpriteRenderer>()) ReportMissing(gameObject(), "a SpriteRenderer");
 }
 
 void ItemGeneratorAndAttacher::Update() {
@@ -54,10 +53,9 @@ void ItemGeneratorAndAttacher::OnTouchEnded() {
   if (!stop) return;
   if (engine::GameObject* copy = selectedItem.get()) {
     const ProductDetails* product = GetComponent<ProductDetails>();
-    DropOnTrays(arrayOfObjectsArea, kDispenserDrop, nameToAttachWith, SpriteBox(*copy),
-                [&](TrayDrop& drop) {
-                  ServeOnTray(drop, nameToAttachWith, productNameChangeTo, product);
-                });
+    DropOnTrays(
+        arrayOfObjectsArea, kDispenserDrop, nameToAttachWith, SpriteBox(*copy),
+        [&](TrayDrop& drop) { ServeOnTray(drop, nameToAttachWith, productNameChangeTo, product); });
     engine::Destroy(copy);
   }
   selectedItem = nullptr;

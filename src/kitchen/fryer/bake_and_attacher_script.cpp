@@ -30,7 +30,9 @@ ENGINE_REGISTER(BakeAndAttacherScript) {
       .State("isBurnProofOn", &B::isBurnProofOn);
 }
 
-void BakeAndAttacherScript::Awake() { remainingTime = timeOfBaking; }
+void BakeAndAttacherScript::Awake() {
+  remainingTime = timeOfBaking;
+}
 
 void BakeAndAttacherScript::OnEnable() {
   stop = false;
@@ -62,7 +64,8 @@ void BakeAndAttacherScript::OnMouseDown() {
   ShowBeforeServe(false);
   if (myAudioSource) myAudioSource->Stop();
   offset = gameObject()->position() - PointerWorldPoint(myCamera.get());
-  gameObject()->SetLocalScale(originalScale + engine::Vec3{scalingFactor, scalingFactor, scalingFactor});
+  gameObject()->SetLocalScale(originalScale +
+                              engine::Vec3{scalingFactor, scalingFactor, scalingFactor});
   SoundManager::Effect(*this, &SoundManager::buttonClick);
 }
 

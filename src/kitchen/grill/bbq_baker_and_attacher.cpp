@@ -36,7 +36,9 @@ ENGINE_REGISTER(BBQBakerAndAttacher) {
       .State("isBurnProofOn", &B::isBurnProofOn);
 }
 
-void BBQBakerAndAttacher::Awake() { remainingTime = timeOfBaking; }
+void BBQBakerAndAttacher::Awake() {
+  remainingTime = timeOfBaking;
+}
 
 void BBQBakerAndAttacher::OnEnable() {
   stop = false;
@@ -97,7 +99,8 @@ void BBQBakerAndAttacher::OnTouchBegin() {
   ShowBeforeServe(false);
   ShowPepper(false);
   offset = gameObject()->position() - location;
-  gameObject()->SetLocalScale(originalScale + engine::Vec3{scalingFactor, scalingFactor, scalingFactor});
+  gameObject()->SetLocalScale(originalScale +
+                              engine::Vec3{scalingFactor, scalingFactor, scalingFactor});
   SoundManager::Effect(*this, &SoundManager::buttonClick);
 }
 

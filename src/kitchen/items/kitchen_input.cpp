@@ -43,13 +43,14 @@ bool SpriteContains(const engine::SpriteRenderer* sprite, engine::Vec3 point) {
   return sprite && sprite->bounds().Contains(point);
 }
 
-bool BoxesOverlap(const engine::Bounds& a, const engine::Bounds& b) { return a.Intersects(b); }
+bool BoxesOverlap(const engine::Bounds& a, const engine::Bounds& b) {
+  return a.Intersects(b);
+}
 
 engine::Bounds SpriteBox(const engine::GameObject& object) {
   if (auto* r = object.GetComponent<engine::SpriteRenderer>()) return r->bounds();
   return {object.position(), {0, 0, 0}};
 }
-
 
 void SetLayerOfShownSprites(engine::GameObject& root, const std::string& layer) {
   if (!root.activeSelf()) return;
@@ -77,8 +78,8 @@ int DropOnTrays(const std::vector<engine::Ref<engine::GameObject>>& areas, const
     }
     engine::GameObject* order = manager->activeObject.get();
     if (!order) continue;
-    engine::GameObject* slot = rule.slotIsDirectChild ? order->Find(slotName)
-                                                      : order->FindInSubtree(slotName);
+    engine::GameObject* slot =
+        rule.slotIsDirectChild ? order->Find(slotName) : order->FindInSubtree(slotName);
     if (!slot) continue;
     auto* collider = tray->GetComponent<engine::Collider2D>();
     if (!collider || !BoxesOverlap(collider->bounds(), carried)) continue;
@@ -92,13 +93,11 @@ int DropOnTrays(const std::vector<engine::Ref<engine::GameObject>>& areas, const
   return taken;
 }
 
-
 void ServeOnTray(TrayDrop& drop, const std::string& reportName, const std::string& productName,
                  const ProductDetails* carrier) {
   if (drop.slotWasHidden) AddProductToTray(drop.tray, productName, carrier);
   drop.manager.ActiveTickOnServedThing(reportName);
   drop.slot.SetActive(true);
 }
-
 
 }  // namespace coalside

@@ -85,6 +85,8 @@ void ServeOnTray(TrayDrop& drop, const std::string& reportName, const std::strin
 // time has passed. Frame times are floats whose sums may fall a hair short (fifty frames of
 // 1/50 s make a little less than a second), so what is left is kept in double and compared
 // with a margin far below any frame's time.
-inline bool TimeIsUp(double remaining) { return remaining <= 1e-5; }
+inline bool TimeIsUp(double remaining) {
+  return remaining <= 1e-5;
+}
 
 }  // namespace coalside

@@ -72,7 +72,8 @@ void SauseBottleScript::OnTouchEnded() {
   }
   gameObject()->SetEulerAngles(defaultRotation);
   gameObject()->SetPosition(previousPosition);
-  if (auto* sprite = GetComponent<engine::SpriteRenderer>()) sprite->sortingLayerName = defaultSortingLayer;
+  if (auto* sprite = GetComponent<engine::SpriteRenderer>())
+    sprite->sortingLayerName = defaultSortingLayer;
   selectedItem = nullptr;
   stop = false;
 }

@@ -32,9 +32,13 @@ void SelectionScene::Update() {
   if (coinsText) coinsText->text = "Coins: " + std::to_string(SavedProgress::Get(keys::kCoins));
 }
 
-void SelectionScene::NextButton() { MoveCameraTo(6.4f); }
+void SelectionScene::NextButton() {
+  MoveCameraTo(6.4f);
+}
 
-void SelectionScene::BackButton() { MoveCameraTo(0.0f); }
+void SelectionScene::BackButton() {
+  MoveCameraTo(0.0f);
+}
 
 void SelectionScene::MoveCameraTo(float y) {
   if (RequireRef(myCamera, "a main camera"))

@@ -1,6 +1,6 @@
 #include "platform/backend/backend.hpp"
-#include "platform/backend/picture_check.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
+#include "platform/backend/picture_check.hpp"
 #include "platform/data/assets.hpp"
 #include "platform/sys/log.hpp"
 
@@ -16,8 +16,9 @@ std::unique_ptr<AudioDevice>& AudioSlot() {
 }
 // The content cache reads pictures through whichever render device is in use.
 [[maybe_unused]] const bool g_readsPictures = [] {
-  Assets::SetPictureReader(
-      [](Texture& texture, const std::string& file) { return Devices::Render().LoadTexture(texture, file); });
+  Assets::SetPictureReader([](Texture& texture, const std::string& file) {
+    return Devices::Render().LoadTexture(texture, file);
+  });
   return true;
 }();
 }  // namespace
@@ -50,9 +51,17 @@ std::string RenderDevice::FontFileOf(const DrawCommand& c) {
   return {};
 }
 
-RenderDevice& Devices::Render() { return *RenderSlot(); }
-AudioDevice& Devices::Audio() { return *AudioSlot(); }
-void Devices::SetRender(std::unique_ptr<RenderDevice> device) { RenderSlot() = std::move(device); }
-void Devices::SetAudio(std::unique_ptr<AudioDevice> device) { AudioSlot() = std::move(device); }
+RenderDevice& Devices::Render() {
+  return *RenderSlot();
+}
+AudioDevice& Devices::Audio() {
+  return *AudioSlot();
+}
+void Devices::SetRender(std::unique_ptr<RenderDevice> device) {
+  RenderSlot() = std::move(device);
+}
+void Devices::SetAudio(std::unique_ptr<AudioDevice> device) {
+  AudioSlot() = std::move(device);
+}
 
 }  // namespace engine

@@ -16,7 +16,9 @@ uint16_t Be16(const std::string& b, size_t at) {
 uint16_t Le16(const std::string& b, size_t at) {
   return uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8));
 }
-uint8_t Byte(const std::string& b, size_t at) { return uint8_t(b[at]); }
+uint8_t Byte(const std::string& b, size_t at) {
+  return uint8_t(b[at]);
+}
 
 uint32_t Crc32(const char* data, size_t size) {
   static const auto table = [] {
@@ -118,8 +120,8 @@ bool JpegIsWhole(const std::string& b, int& width, int& height) {
     if (marker == 0x00 || marker == 0xD8 || at + 2 > b.size()) return false;
     const size_t length = Be16(b, at);
     if (length < 2 || length > b.size() - at) return false;
-    const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                     marker != 0xCC;
+    const bool sof =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (sof) {
       if (length < 8 || length != 8 + 3u * Byte(b, at + 7)) return false;
       height = Be16(b, at + 3);
@@ -150,10 +152,12 @@ bool JpegIsWhole(const std::string& b, int& width, int& height) {
 }  // namespace
 
 bool PictureIsWhole(const std::string& b, int& width, int& height) {
-  if (b.size() >= 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return PngIsWhole(b, width, height);
+  if (b.size() >= 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
+    return PngIsWhole(b, width, height);
   if (b.size() >= 6 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0))
     return GifIsWhole(b, width, height);
-  if (b.size() >= 4 && Byte(b, 0) == 0xFF && Byte(b, 1) == 0xD8) return JpegIsWhole(b, width, height);
+  if (b.size() >= 4 && Byte(b, 0) == 0xFF && Byte(b, 1) == 0xD8)
+    return JpegIsWhole(b, width, height);
   return false;
 }
 

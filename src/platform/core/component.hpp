@@ -10,11 +10,13 @@ namespace engine {
 class GameObject;
 
 // Declares the reflection hooks of a component class; pair it with ENGINE_REGISTER in the .cpp.
-#define ENGINE_COMPONENT(T)                                                     \
- public:                                                                        \
-  static const ::engine::TypeInfo& StaticType();                                \
-  const ::engine::TypeInfo& type() const override { return T::StaticType(); } \
-                                                                                \
+#define ENGINE_COMPONENT(T)                         \
+ public:                                            \
+  static const ::engine::TypeInfo& StaticType();    \
+  const ::engine::TypeInfo& type() const override { \
+    return T::StaticType();                         \
+  }                                                 \
+                                                    \
  private:
 
 class Component : public Object {

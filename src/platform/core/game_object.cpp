@@ -175,7 +175,9 @@ Component* GameObject::GetComponentByName(std::string_view className) const {
   return nullptr;
 }
 
-void Component::SetEnabled(bool on) { enabled_ = on; }
+void Component::SetEnabled(bool on) {
+  enabled_ = on;
+}
 
 void Component::ReportMissing(const GameObject* on, std::string_view what) const {
   Log::Error((on ? on->Path() : std::string("(no object)")) + ": " + ClassName() + " needs " +

@@ -79,12 +79,14 @@ struct Bounds {
 // 2-D affine transform with a separate depth: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Affine2D {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, tz = 0, sz = 1;
-  Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz}; }
+  Vec3 Apply(Vec3 p) const {
+    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz};
+  }
   Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   Affine2D operator*(const Affine2D& o) const {
-    return {a * o.a + c * o.b,      b * o.a + d * o.b,      a * o.c + c * o.d,
-            b * o.c + d * o.d,      a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty,
-            sz * o.tz + tz,         sz * o.sz};
+    return {
+        a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d, b * o.c + d * o.d,
+        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty, sz * o.tz + tz,    sz * o.sz};
   }
   Affine2D Inverse() const {
     float det = a * d - b * c;
@@ -100,7 +102,9 @@ struct Affine2D {
   }
 };
 
-inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+inline float Clamp01(float v) {
+  return std::clamp(v, 0.f, 1.f);
+}
 inline float WrapDegrees(float deg) {
   deg = std::fmod(deg, 360.f);
   if (deg > 180.f) deg -= 360.f;

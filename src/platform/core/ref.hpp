@@ -18,8 +18,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* target) : id_(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}
   template <class U>
-    requires std::convertible_to<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   T* get() const { return static_cast<T*>(ObjectTable::Get(id_)); }
   T* operator->() const { return Checked(); }

@@ -20,13 +20,17 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
   return nullptr;
 }
 
-void TypeRegistry::Add(const TypeInfo& type) { Types()[type.name] = &type; }
+void TypeRegistry::Add(const TypeInfo& type) {
+  Types()[type.name] = &type;
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
   auto it = Types().find(std::string(name));
   return it == Types().end() ? nullptr : it->second;
 }
 
-const std::unordered_map<std::string, const TypeInfo*>& TypeRegistry::All() { return Types(); }
+const std::unordered_map<std::string, const TypeInfo*>& TypeRegistry::All() {
+  return Types();
+}
 
 }  // namespace engine

@@ -21,8 +21,9 @@ std::vector<World::Factory>& World::Factories() {
   return factories;
 }
 
-World::World() : active_(std::make_unique<Scene>("Untitled")),
-                 persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+World::World()
+    : active_(std::make_unique<Scene>("Untitled")),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
   previous_ = g_current;
   g_current = this;
   Time::delta_ = Time::realDelta_ = 0;
@@ -51,7 +52,9 @@ World& World::Current() {
   return *g_current;
 }
 
-bool World::HasCurrent() { return g_current != nullptr; }
+bool World::HasCurrent() {
+  return g_current != nullptr;
+}
 
 void World::AddService(std::type_index type, std::unique_ptr<WorldService> service, int order) {
   WorldService* raw = service.get();
@@ -445,6 +448,8 @@ Ref<GameObject> Instantiate(const GameObject* original, Vec3 position, GameObjec
   }
   return World::Current().Instantiate(original, position, parent);
 }
-void Destroy(Object* target, float delay) { World::Current().Destroy(target, delay); }
+void Destroy(Object* target, float delay) {
+  World::Current().Destroy(target, delay);
+}
 
 }  // namespace engine

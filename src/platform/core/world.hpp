@@ -24,10 +24,10 @@ enum class Phase {
   Triggers,    // trigger contacts
   Routines,    // timed routines (run by the world)
   Tweens,
-  Late,        // animators, particles, canvases following the camera
+  Late,  // animators, particles, canvases following the camera
   Render,
-  Gui,         // immediate-mode pass (the world calls OnGUI)
-  EndFrame,    // deferred destroys (run by the world), then services
+  Gui,       // immediate-mode pass (the world calls OnGUI)
+  EndFrame,  // deferred destroys (run by the world), then services
 };
 
 // Per-world engine state (tweens, contacts, audio voices...). Services registered with
@@ -56,7 +56,8 @@ class World {
   // Services.
   template <class S>
   static void RegisterService(int order) {
-    Factories().push_back({order, std::type_index(typeid(S)), [] { return std::make_unique<S>(); }});
+    Factories().push_back(
+        {order, std::type_index(typeid(S)), [] { return std::make_unique<S>(); }});
   }
   template <class S>
   S& Get() {
@@ -165,7 +166,8 @@ class World {
 // Game code copies templates through these: a handle to the copy, or a null handle after one
 // error line when the content gave no template.
 Ref<GameObject> Instantiate(const GameObject* original, GameObject* parent = nullptr);
-Ref<GameObject> Instantiate(const GameObject* original, Vec3 position, GameObject* parent = nullptr);
+Ref<GameObject> Instantiate(const GameObject* original, Vec3 position,
+                            GameObject* parent = nullptr);
 void Destroy(Object* target, float delay = 0);
 template <class T>
 void Destroy(const Ref<T>& target, float delay = 0) {

@@ -169,8 +169,7 @@ bool FontTablesAreWhole(const std::string& b) {
     const std::string tag = b.substr(at, 4);
     const uint64_t offset = be32(at + 8), length = be32(at + 12);
     if (offset + length > b.size()) return false;
-    for (const char* required : {"cmap", "head", "hhea", "hmtx", "maxp"})
-      needed += tag == required;
+    for (const char* required : {"cmap", "head", "hhea", "hmtx", "maxp"}) needed += tag == required;
   }
   return needed == 5;
 }
@@ -315,7 +314,9 @@ namespace {
 Assets::PictureReader g_pictureReader = nullptr;
 }  // namespace
 
-void Assets::SetPictureReader(PictureReader reader) { g_pictureReader = reader; }
+void Assets::SetPictureReader(PictureReader reader) {
+  g_pictureReader = reader;
+}
 
 std::shared_ptr<Texture> Assets::GetTexture(const std::string& relativeFile) {
   Caches& s = State();
@@ -350,8 +351,9 @@ std::shared_ptr<AudioClip> Assets::GetClip(const std::string& name) {
   const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
   const std::string bytes = ReadContentFile(path, path, limits::kMediaBytes);
   if (ogg ? !OggPagesAreWhole(bytes) : !WavIsWhole(bytes))
-    throw ContentError(path, "", ogg ? "a whole Ogg sound (a page is cut or damaged)"
-                                     : "a whole WAV sound (its format or data is cut or missing)");
+    throw ContentError(path, "",
+                       ogg ? "a whole Ogg sound (a page is cut or damaged)"
+                           : "a whole WAV sound (its format or data is cut or missing)");
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
   clip->path = path;

@@ -22,7 +22,9 @@ namespace engine {
 template <class T, class Enable = void>
 struct FieldTraits;
 
-inline std::string JsonTypeName(const nlohmann::json& j) { return j.type_name(); }
+inline std::string JsonTypeName(const nlohmann::json& j) {
+  return j.type_name();
+}
 
 // A float from content, or a content error naming `path`.
 float ReadContentFloat(const nlohmann::json& j, LoadContext& ctx, const std::string& path);

@@ -25,8 +25,7 @@ struct FieldTraits<std::shared_ptr<Font>> {
     if (!j.is_string()) ctx.Fail(path, "a font name");
     out = ctx.LoadFont(j.get<std::string>(), path);
   }
-  static void Copy(std::shared_ptr<Font>& dst, const std::shared_ptr<Font>& src,
-                   const CloneMap&) {
+  static void Copy(std::shared_ptr<Font>& dst, const std::shared_ptr<Font>& src, const CloneMap&) {
     dst = src;
   }
   static nlohmann::json Write(const std::shared_ptr<Font>& f) {

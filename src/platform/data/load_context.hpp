@@ -34,8 +34,8 @@ inline std::string OneLine(const std::string& text) {
 class ContentError : public std::runtime_error {
  public:
   ContentError(std::string file, std::string jsonPath, std::string expected)
-      : std::runtime_error(OneLine(file + ": " + (jsonPath.empty() ? "/" : jsonPath) +
-                                   ": expected " + expected)),
+      : std::runtime_error(
+            OneLine(file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": expected " + expected)),
         file_(std::move(file)),
         jsonPath_(std::move(jsonPath)),
         expected_(std::move(expected)) {}

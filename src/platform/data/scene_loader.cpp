@@ -100,8 +100,13 @@ class Builder final : public LoadContext {
 
   void DeferObject(const std::string& path, const std::string& jsonPath,
                    std::function<bool(GameObject*)> assign, std::string expected) override {
-    scopes_.back().deferred.push_back({path, jsonPath, std::move(expected), {}, std::move(assign),
-                                       readingComponent_, readingField_});
+    scopes_.back().deferred.push_back({path,
+                                       jsonPath,
+                                       std::move(expected),
+                                       {},
+                                       std::move(assign),
+                                       readingComponent_,
+                                       readingField_});
   }
 
   GameObject* Template(const std::string& name, const std::string& jsonPath) override {

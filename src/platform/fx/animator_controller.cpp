@@ -381,8 +381,7 @@ void FieldTraits<ControllerRef>::Read(ControllerRef& out, const nlohmann::json& 
   if (!j.is_string()) ctx.Fail(path, expected);
   std::string name = j.get<std::string>();
   if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos ||
-      std::any_of(name.begin(), name.end(),
-                  [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+      std::any_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
     ctx.Fail(path, expected);
   std::string file = name;
   if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) file += ".json";

@@ -24,7 +24,9 @@ class InputService : public WorldService {
 
 }  // namespace
 
-void Input::Queue(Event e) { Pending().push_back(e); }
+void Input::Queue(Event e) {
+  Pending().push_back(e);
+}
 
 void Input::Reset() {
   Pending().clear();

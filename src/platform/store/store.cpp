@@ -378,7 +378,9 @@ void Store::Close() {
   writeFailing_ = false;
 }
 
-bool Store::Save() { return !db_ || Flush(); }
+bool Store::Save() {
+  return !db_ || Flush();
+}
 
 int32_t Store::GetInt(std::string_view key, int32_t defaultValue) const {
   auto it = values_.find(key);

@@ -34,8 +34,8 @@ bool Application::IsOpenableUrl(std::string_view url) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   auto starts = [&](std::string_view p) { return lower.rfind(p, 0) == 0 && url.size() > p.size(); };
   // Control characters and spaces have no place in a link handed to another program.
-  bool clean = std::none_of(url.begin(), url.end(),
-                            [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+  bool clean =
+      std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
   return clean && (starts("http://") || starts("https://") || starts("market://"));
 }
 

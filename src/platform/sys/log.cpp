@@ -23,15 +23,24 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+  Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+  Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+  Write(LogLevel::Error, message);
+}
 
 char Log::LevelLetter(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return 'I';
-    case LogLevel::Warning: return 'W';
-    case LogLevel::Error: return 'E';
+    case LogLevel::Info:
+      return 'I';
+    case LogLevel::Warning:
+      return 'W';
+    case LogLevel::Error:
+      return 'E';
   }
   return '?';
 }

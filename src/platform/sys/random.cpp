@@ -48,12 +48,16 @@ float Random::Value() {
   return static_cast<float>(Next() / 4294967295.0);
 }
 
-float Random::Range(float lo, float hi) { return Between(Next(), lo, hi); }
+float Random::Range(float lo, float hi) {
+  return Between(Next(), lo, hi);
+}
 
 float EffectsRandom::Range(float lo, float hi) {
   return Between(static_cast<uint32_t>(Effects()()), lo, hi);
 }
 
-float EffectsRandom::Value() { return static_cast<float>(Effects()() / 4294967295.0); }
+float EffectsRandom::Value() {
+  return static_cast<float>(Effects()() / 4294967295.0);
+}
 
 }  // namespace engine

@@ -8,14 +8,18 @@ constexpr double kEpsilon = 1e-7;
 
 bool Ready(Routine::promise_type& p) {
   switch (p.wait) {
-    case Routine::WaitKind::None: return true;
+    case Routine::WaitKind::None:
+      return true;
     case Routine::WaitKind::GameTime:
       return RoutineClock::frame > p.frame && RoutineClock::gameTime + kEpsilon >= p.wakeAt;
     case Routine::WaitKind::RealTime:
       return RoutineClock::frame > p.frame && RoutineClock::realTime + kEpsilon >= p.wakeAt;
-    case Routine::WaitKind::NextFrame: return RoutineClock::frame > p.frame;
-    case Routine::WaitKind::Until: return RoutineClock::frame > p.frame && p.until && p.until();
-    case Routine::WaitKind::Child: return false;
+    case Routine::WaitKind::NextFrame:
+      return RoutineClock::frame > p.frame;
+    case Routine::WaitKind::Until:
+      return RoutineClock::frame > p.frame && p.until && p.until();
+    case Routine::WaitKind::Child:
+      return false;
   }
   return false;
 }

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/time/coroutine.hpp"
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+#include "platform/time/coroutine.hpp"
 
 namespace engine {
 
@@ -85,18 +85,24 @@ struct WaitAwaiter {
     auto& p = h.promise();
     p.wait = kind;
     p.frame = RoutineClock::frame;
-    p.wakeAt = (kind == Routine::WaitKind::RealTime ? RoutineClock::realTime
-                                                     : RoutineClock::gameTime) +
-               seconds;
+    p.wakeAt =
+        (kind == Routine::WaitKind::RealTime ? RoutineClock::realTime : RoutineClock::gameTime) +
+        seconds;
   }
   void await_resume() const noexcept {}
 };
 
 // Resumes on the first later frame at which this much game time has passed.
-inline WaitAwaiter Wait(double seconds) { return {Routine::WaitKind::GameTime, seconds}; }
+inline WaitAwaiter Wait(double seconds) {
+  return {Routine::WaitKind::GameTime, seconds};
+}
 // The same in real time, unaffected by the time scale.
-inline WaitAwaiter WaitRealtime(double seconds) { return {Routine::WaitKind::RealTime, seconds}; }
-inline WaitAwaiter NextFrame() { return {Routine::WaitKind::NextFrame, 0}; }
+inline WaitAwaiter WaitRealtime(double seconds) {
+  return {Routine::WaitKind::RealTime, seconds};
+}
+inline WaitAwaiter NextFrame() {
+  return {Routine::WaitKind::NextFrame, 0};
+}
 
 struct UntilAwaiter {
   std::function<bool()> condition;
@@ -110,6 +116,8 @@ struct UntilAwaiter {
 };
 // Checked once a frame. GCC 12 destroys a capturing lambda written inside the co_await
 // expression twice (its captures are released one time too many): name the lambda first.
-inline UntilAwaiter WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+inline UntilAwaiter WaitUntil(std::function<bool()> condition) {
+  return {std::move(condition)};
+}
 
 }  // namespace engine

@@ -20,8 +20,7 @@ void FieldTraits<PersistentCall>::Read(PersistentCall& out, const nlohmann::json
   const TypeInfo* type = TypeRegistry::Find(out.component);
   if (!type) ctx.Fail(path + "/component", "a component class name");
   const MethodInfo* method = type->FindMethod(out.method);
-  if (!method)
-    ctx.Fail(path + "/method", "a method that " + out.component + " offers to buttons");
+  if (!method) ctx.Fail(path + "/method", "a method that " + out.component + " offers to buttons");
   auto arg = j.find("argument");
   out.argument = arg == j.end() ? nlohmann::json() : *arg;
   if (method->check) method->check(out.argument, ctx, path + "/argument");

@@ -88,7 +88,9 @@ const StoredCallback kStored[] = {
          if (r.amount == 5) o.Hear();
        });
      },
-     [](TestWorld&) { g_reward.Raise("Test.OnUserEarnedReward", ads::Reward{"coins", 5}); }},
+     [](TestWorld&) {
+       g_reward.Raise("Test.OnUserEarnedReward", ads::Reward{"coins", 5});
+     }},
     {"network reply",
      [](TestWorld&, CallbackOwner& o) {
        Http::Get("ftp://127.0.0.1/", HttpKind::Text,
@@ -97,10 +99,9 @@ const StoredCallback kStored[] = {
      [](TestWorld&) { PollUntilDelivered(); }},
     {"picture download",
      [](TestWorld&, CallbackOwner& o) {
-       TextureDownload::Get("ftp://127.0.0.1/picture.png",
-                            WhileAlive(&o, [&o](const HttpResponse&, std::shared_ptr<Texture>) {
-                              o.Hear();
-                            }));
+       TextureDownload::Get(
+           "ftp://127.0.0.1/picture.png",
+           WhileAlive(&o, [&o](const HttpResponse&, std::shared_ptr<Texture>) { o.Hear(); }));
      },
      [](TestWorld&) { PollUntilDelivered(); }},
     {"press on its collider",

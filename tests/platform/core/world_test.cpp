@@ -80,10 +80,10 @@ TEST_F(WorldTest, FreshSceneWakesEverythingBeforeAnyStartThenUpdatesInHierarchyO
   world.SetActiveScene(std::move(scene));
   world.Step(1 / 60.0);
   world.Step(1 / 60.0);
-  std::vector<std::string> expected = {
-      "a.Awake", "a.OnEnable", "a1.Awake", "a1.OnEnable", "b.Awake", "b.OnEnable",
-      "a.Start", "a1.Start",   "b.Start",  "a.Update",   "a1.Update", "b.Update",
-      "a.Update", "a1.Update", "b.Update"};
+  std::vector<std::string> expected = {"a.Awake",  "a.OnEnable", "a1.Awake",  "a1.OnEnable",
+                                       "b.Awake",  "b.OnEnable", "a.Start",   "a1.Start",
+                                       "b.Start",  "a.Update",   "a1.Update", "b.Update",
+                                       "a.Update", "a1.Update",  "b.Update"};
   EXPECT_EQ(Calls(), expected);
 }
 
@@ -98,7 +98,7 @@ TEST_F(WorldTest, ActivationRunsAwakeOnceAndEnableEveryTime) {
   o->SetActive(false);
   o->SetActive(true);
   world.Step(0.1);
-  std::vector<std::string> expected = {"h.Awake",   "h.OnEnable", "h.OnDisable",
+  std::vector<std::string> expected = {"h.Awake",    "h.OnEnable", "h.OnDisable",
                                        "h.OnEnable", "h.Start",    "h.Update"};
   EXPECT_EQ(Calls(), expected);
 }
@@ -124,12 +124,21 @@ TEST_F(WorldTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheChildren) {
       {"child only", [](World& w, GameObject*, GameObject* c) { w.Destroy(c); }, false, true},
       {"parent takes child", [](World& w, GameObject* p, GameObject*) { w.Destroy(p); }, true,
        true},
-      {"twice", [](World& w, GameObject* p, GameObject*) { w.Destroy(p); w.Destroy(p); }, true,
-       true},
+      {"twice",
+       [](World& w, GameObject* p, GameObject*) {
+         w.Destroy(p);
+         w.Destroy(p);
+       },
+       true, true},
       {"child then parent",
-       [](World& w, GameObject* p, GameObject* c) { w.Destroy(c); w.Destroy(p); }, true, true},
-      {"a component", [](World& w, GameObject*, GameObject* c) { w.Destroy(c->GetComponent<Probe>()); },
-       false, false},
+       [](World& w, GameObject* p, GameObject* c) {
+         w.Destroy(c);
+         w.Destroy(p);
+       },
+       true, true},
+      {"a component",
+       [](World& w, GameObject*, GameObject* c) { w.Destroy(c->GetComponent<Probe>()); }, false,
+       false},
   };
   for (auto& tc : cases) {
     SCOPED_TRACE(tc.name);

@@ -23,7 +23,7 @@ class AssetsTest : public ::testing::Test {
     flipped[png.size() - 20] ^= 0x40;  // a byte of the pixel data
     assets.Write("art/flipped.png", flipped);
     assets.Write("art/cut.png", png.substr(0, png.size() - 12));  // no end chunk
-    assets.Write("art/header.png", png.substr(0, 33));             // the header chunk alone
+    assets.Write("art/header.png", png.substr(0, 33));            // the header chunk alone
     assets.Write("art/sprites.json", R"({
       // Two sprites cut from one sheet share its texture.
       "sprites": {
@@ -133,7 +133,8 @@ TEST_F(AssetsTest, DamagedSoundsAndFontsAreRefusedAtLoad) {
       {"garbage after it", "audio/d.ogg", ogg + "trailing", true, false},
       {"not a sound", "audio/e.ogg", "not a sound", true, false},
       {"whole wav", "audio/f.wav", TempAssets::Wav(8000, 1, 16, 800), true, true},
-      {"wav cut short", "audio/g.wav", TempAssets::Wav(8000, 1, 16, 800).substr(0, 100), true, false},
+      {"wav cut short", "audio/g.wav", TempAssets::Wav(8000, 1, 16, 800).substr(0, 100), true,
+       false},
       {"whole font", "fonts/A.ttf", font, false, true},
       {"font cut short", "fonts/B.ttf", font.substr(0, 60), false, false},
       {"not a font", "fonts/C.ttf", "font bytes", false, false},

@@ -53,41 +53,49 @@ TEST_F(ContentLookupTest, FolderTreesAsInstalledAndAsBuilt) {
          t.Folder("usr/bin");
          t.Folder("usr/share/coalside/art");
        },
-       "usr/bin/coalside", "@/usr/share/coalside", {"@/usr/share/coalside"}},
+       "usr/bin/coalside",
+       "@/usr/share/coalside",
+       {"@/usr/share/coalside"}},
       {"installed wins over a build-tree note",
        [](auto& t) {
          t.Folder("usr/share/coalside");
          t.Folder("src/assets");
          t.Write("usr/bin/coalside-content.txt", t.At("src/assets") + "\n");
        },
-       "usr/bin/coalside", "@/usr/share/coalside", {"@/usr/share/coalside"}},
+       "usr/bin/coalside",
+       "@/usr/share/coalside",
+       {"@/usr/share/coalside"}},
       {"build tree: the note names the source assets",
        [](auto& t) {
          t.Folder("src/assets");
          t.Write("build/release/coalside-content.txt", t.At("src/assets") + "\n");
        },
-       "build/release/coalside_tests", "@/src/assets",
-       {"@/build/share/coalside",
-        "@/src/assets (named in @/build/release/coalside-content.txt)"}},
+       "build/release/coalside_tests",
+       "@/src/assets",
+       {"@/build/share/coalside", "@/src/assets (named in @/build/release/coalside-content.txt)"}},
       {"build tree: a relative name, a trailing slash and a CRLF line end",
        [](auto& t) {
          t.Folder("src/assets");
          t.Write("build/release/coalside-content.txt", "../../src/assets/\r\nignored\n");
        },
-       "build/release/coalside", "@/src/assets",
-       {"@/build/share/coalside",
-        "@/src/assets (named in @/build/release/coalside-content.txt)"}},
+       "build/release/coalside",
+       "@/src/assets",
+       {"@/build/share/coalside", "@/src/assets (named in @/build/release/coalside-content.txt)"}},
       {"the note names a folder that is gone",
        [](auto& t) { t.Write("build/coalside-content.txt", t.At("moved/assets") + "\n"); },
-       "build/coalside", "",
+       "build/coalside",
+       "",
        {"@/share/coalside", "@/moved/assets (named in @/build/coalside-content.txt)"}},
       {"share/coalside is a file, not a folder, and there is no note",
        [](auto& t) { t.Write("opt/share/coalside", "x"); },
-       "opt/bin/coalside", "",
+       "opt/bin/coalside",
+       "",
        {"@/opt/share/coalside", "@/opt/bin/coalside-content.txt (missing or empty)"}},
       {"an empty note counts as none",
        [](auto& t) { t.Write("b/coalside-content.txt", "\n"); },
-       "b/coalside", "", {"@/share/coalside", "@/b/coalside-content.txt (missing or empty)"}},
+       "b/coalside",
+       "",
+       {"@/share/coalside", "@/b/coalside-content.txt (missing or empty)"}},
   };
   auto expand = [&](std::string s) {
     for (size_t at; (at = s.find('@')) != std::string::npos;) s.replace(at, 1, root_.string());
@@ -150,7 +158,7 @@ TEST_F(ContentLookupTest, TheGameRunsFromAnInstalledLayoutAndSaysWhereItLooked) 
   std::string common = "--headless --save-dir '" + At("save") + "' ";
 
   GameRun installed = RunIn(root_ / "elsewhere", root_ / "installed/bin/coalside",
-                        common + "--level 1 --seconds 0.5 --dump '" + At("x.json") + "'");
+                            common + "--level 1 --seconds 0.5 --dump '" + At("x.json") + "'");
   EXPECT_EQ(installed.status, 0) << installed.output;
   EXPECT_TRUE(fs::is_regular_file(At("x.json")));
 
@@ -161,7 +169,7 @@ TEST_F(ContentLookupTest, TheGameRunsFromAnInstalledLayoutAndSaysWhereItLooked) 
     EXPECT_NE(lone.output.find(named), std::string::npos) << named << " in:\n" << lone.output;
 
   GameRun given = RunIn(root_ / "elsewhere", root_ / "lone/bin/coalside",
-                    common + "--frames 1 --assets '" + std::string(COALSIDE_ASSET_DIR) + "'");
+                        common + "--frames 1 --assets '" + std::string(COALSIDE_ASSET_DIR) + "'");
   EXPECT_EQ(given.status, 0) << "--assets needs no lookup\n" << given.output;
 }
 

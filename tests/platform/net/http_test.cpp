@@ -1,6 +1,6 @@
 #include "platform/net/http.hpp"
-#include "platform/net/texture_download.hpp"
 #include "platform/data/temp_assets.hpp"
+#include "platform/net/texture_download.hpp"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -153,7 +153,10 @@ TEST_F(ClickEventTest, ListenerOfADestroyedOwnerDoesNothing) {
   GameObject* second = world.CreateObject("Second");
   ClickCounter* other = second->AddComponent<ClickCounter>();
   b->onClick.RemoveAllListeners();
-  b->onClick.AddListener(second, [&world = world, second] { world.Destroy(second); world.FlushDestroyed(); });
+  b->onClick.AddListener(second, [&world = world, second] {
+    world.Destroy(second);
+    world.FlushDestroyed();
+  });
   b->onClick.AddListener(other, [other] { other->Add(1); });
   b->Click();
   SUCCEED() << "no read of the destroyed owner (the sanitizer build checks it)";

@@ -39,8 +39,12 @@ int HeadlessAudioDevice::StartVoice(AudioClip& clip, float volume, bool loop) {
 
 void HeadlessAudioDevice::SetVoiceVolume(int, float) {}
 
-void HeadlessAudioDevice::StopVoice(int voice) { voices_.Stop(voice); }
+void HeadlessAudioDevice::StopVoice(int voice) {
+  voices_.Stop(voice);
+}
 
-bool HeadlessAudioDevice::VoicePlaying(int voice) { return voices_.Playing(voice); }
+bool HeadlessAudioDevice::VoicePlaying(int voice) {
+  return voices_.Playing(voice);
+}
 
 }  // namespace engine

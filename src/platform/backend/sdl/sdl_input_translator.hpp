@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "platform/input/letterbox.hpp"
 #include "platform/core/math.hpp"
+#include "platform/input/letterbox.hpp"
 
 namespace engine {
 

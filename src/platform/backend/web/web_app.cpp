@@ -37,7 +37,9 @@ struct Loop {
 };
 Loop loop;
 
-bool OpenInNewTab(const std::string& url) { return web_page_open_url(url.c_str()) != 0; }
+bool OpenInNewTab(const std::string& url) {
+  return web_page_open_url(url.c_str()) != 0;
+}
 
 void Frame() {
   const double now = emscripten_get_now() / 1000.0;
@@ -98,6 +100,8 @@ void WebApp::Run(World& world, std::function<bool()> keepGoing) {
 }
 
 // Headless screenshots need the window's software renderer, which the page does not have.
-std::unique_ptr<RenderDevice> MakeOffscreenRenderDevice() { return nullptr; }
+std::unique_ptr<RenderDevice> MakeOffscreenRenderDevice() {
+  return nullptr;
+}
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 extern "C" {
 int web_audio_start();
 void web_audio_play(const char* path, float volume, int loop, int id);
@@ -13,7 +12,9 @@ void web_audio_master(float volume);
 
 namespace engine {
 
-bool WebAudioDevice::Init() { return web_audio_start() != 0; }
+bool WebAudioDevice::Init() {
+  return web_audio_start() != 0;
+}
 
 void WebAudioDevice::PlayOneShot(AudioClip& clip, float volume) {
   web_audio_play(clip.path.c_str(), volume, 0, 0);
@@ -34,8 +35,12 @@ void WebAudioDevice::StopVoice(int voice) {
   voices_.Stop(voice);
 }
 
-bool WebAudioDevice::VoicePlaying(int voice) { return voices_.Playing(voice); }
+bool WebAudioDevice::VoicePlaying(int voice) {
+  return voices_.Playing(voice);
+}
 
-void WebAudioDevice::SetMasterVolume(float volume) { web_audio_master(volume); }
+void WebAudioDevice::SetMasterVolume(float volume) {
+  web_audio_master(volume);
+}
 
 }  // namespace engine

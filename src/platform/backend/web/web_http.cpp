@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <exception>
 #include <map>
 #include <optional>
-#include <exception>
 #include <string_view>
 
 #include "platform/net/http.hpp"
@@ -118,9 +118,15 @@ void Http::OverrideReachability(std::optional<NetworkReachability> answer) {
   GetState().reachability = answer;
 }
 
-void Http::SetLimits(const Limits& limits) { GetState().limits = limits; }
-Http::Limits Http::GetLimits() { return GetState().limits; }
-size_t Http::InFlight() { return GetState().callbacks.size(); }
+void Http::SetLimits(const Limits& limits) {
+  GetState().limits = limits;
+}
+Http::Limits Http::GetLimits() {
+  return GetState().limits;
+}
+size_t Http::InFlight() {
+  return GetState().callbacks.size();
+}
 
 }  // namespace engine
 

@@ -9,7 +9,9 @@ int web_input_take(float* out, int max);
 
 namespace engine {
 
-void WebInput::Install() { web_input_install(); }
+void WebInput::Install() {
+  web_input_install();
+}
 
 void WebInput::Pump(const Letterbox& box) {
   constexpr int kBatch = 64;

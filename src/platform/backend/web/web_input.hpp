@@ -1,8 +1,8 @@
 #pragma once
 #include <optional>
 
-#include "platform/input/letterbox.hpp"
 #include "platform/core/math.hpp"
+#include "platform/input/letterbox.hpp"
 
 namespace engine {
 

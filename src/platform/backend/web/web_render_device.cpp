@@ -16,9 +16,9 @@ void web_render_begin(int w, int h, int px, int py, int pw, int ph, float r, flo
 void web_render_triangles(int texture, const float* vertices, int count);
 int web_render_load_texture(const char* path, const char* bytes, int length);
 void web_render_free_texture(int texture);
-void web_render_text(const char* font, const char* text, int size, int bold, int outline,
-                     int wrap, int hAlign, int vAlign, float x, float y, float w, float h, float r,
-                     float g, float b, float a, float outR, float outG, float outB, float outA);
+void web_render_text(const char* font, const char* text, int size, int bold, int outline, int wrap,
+                     int hAlign, int vAlign, float x, float y, float w, float h, float r, float g,
+                     float b, float a, float outR, float outG, float outB, float outA);
 void web_render_end();
 }
 
@@ -32,7 +32,9 @@ struct WebTexture {
   ~WebTexture() { web_render_free_texture(id); }
 };
 
-std::shared_ptr<void> Adopt(int id) { return std::make_shared<WebTexture>(id); }
+std::shared_ptr<void> Adopt(int id) {
+  return std::make_shared<WebTexture>(id);
+}
 
 }  // namespace
 
@@ -54,8 +56,8 @@ bool WebRenderDevice::LoadTexture(Texture& texture, const std::string& file) {
 bool WebRenderDevice::LoadTextureFromMemory(Texture& texture, const std::string& bytes) {
   if (!HeadlessRenderDevice::ReadImageSize(bytes, texture.width, texture.height)) return false;
   texture.encoded = bytes;
-  texture.native = Adopt(
-      web_render_load_texture(nullptr, bytes.data(), static_cast<int>(bytes.size())));
+  texture.native =
+      Adopt(web_render_load_texture(nullptr, bytes.data(), static_cast<int>(bytes.size())));
   return true;
 }
 

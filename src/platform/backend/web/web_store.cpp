@@ -39,13 +39,16 @@ Store& Store::Instance() {
 }
 
 Store::Store() = default;
-Store::~Store() { CloseHandles(); }
+Store::~Store() {
+  CloseHandles();
+}
 
 bool Store::Open(const std::string& dir) {
   Close();
   if (!web_store_usable()) {
-    Log::Warning("store: the browser keeps no storage for this page; progress will not be saved "
-                 "this session");
+    Log::Warning(
+        "store: the browser keeps no storage for this page; progress will not be saved "
+        "this session");
     return false;
   }
   path_ = dir + "/";
@@ -87,7 +90,9 @@ int32_t Store::GetInt(std::string_view key, int32_t defaultValue) const {
   return it == values_.end() ? defaultValue : it->second;
 }
 
-bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Store::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 void Store::SetInt(std::string_view key, int32_t value) {
   values_.insert_or_assign(std::string(key), value);
@@ -112,12 +117,16 @@ bool Store::Flush() {
   return true;
 }
 
-bool Store::Save() { return !db_ || Flush(); }
+bool Store::Save() {
+  return !db_ || Flush();
+}
 
 std::vector<std::pair<std::string, int32_t>> Store::All() const {
   return {values_.begin(), values_.end()};
 }
 
-std::string Store::DefaultDirectory() { return "coalside"; }
+std::string Store::DefaultDirectory() {
+  return "coalside";
+}
 
 }  // namespace engine

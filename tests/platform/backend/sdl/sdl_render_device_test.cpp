@@ -216,10 +216,12 @@ TEST_F(SdlRenderDeviceTest, DownloadedPicturesDecodeOffTheDeviceThreadWithinThei
 TEST_F(SdlRenderDeviceTest, BothDevicesTakeTheSamePictures) {
   const std::string jpeg = QuartersPng(16, 8, true);
   // One pixel, two colours, a control extension, one image, the trailer.
-  const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
-                        "!\xf9\x04\x01\x00\x00\x00\x00"
-                        ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02" "D\x01\x00;",
-                        43);
+  const std::string gif(
+      "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+      "!\xf9\x04\x01\x00\x00\x00\x00"
+      ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+      "D\x01\x00;",
+      43);
   auto withByte = [](std::string b, size_t at, char value) {
     b[at] = value;
     return b;
