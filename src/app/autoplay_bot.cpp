@@ -58,12 +58,13 @@ int TextNumber(const std::string& path) {
   return t ? std::atoi(t->text.c_str()) : 0;
 }
 
-// On screen: inside the camera's view.
+// On screen: inside what the screen shows (a corner button moves out with a wide screen).
 bool OnScreen(GameObject* o) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return false;
   engine::Vec3 s = cam->WorldToScreenPoint(engine::UI::WorldCenter(o));
-  return s.x >= 0 && s.y >= 0 && s.x <= engine::Screen::width && s.y <= engine::Screen::height;
+  const engine::Rect v = engine::Screen::Visible();
+  return s.x >= v.x && s.y >= v.y && s.x <= v.x + v.w && s.y <= v.y + v.h;
 }
 
 // Pointer positions kept for the path: a second and a half of frames.

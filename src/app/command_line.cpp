@@ -62,6 +62,7 @@ const char* Usage() {
          "  --dump FILE           at exit write the saved keys, scene and objects as JSON\n"
          "  --screenshot FILE     write a PNG of the frame at --at SECONDS, then go on\n"
          "  --at SECONDS          when to take the screenshot (default 0)\n"
+         "  --screen WxH          headless screen size in pixels (default 960x640)\n"
          "  --log FILE            append the log to FILE\n"
          "  --promo-server URL    base address of the promotion server (http or https;\n"
          "                        empty for none); else $COALSIDE_PROMO_SERVER, else the\n"
@@ -185,6 +186,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseSeconds(v, s))
         return fail("--at needs a number of seconds (0 or more), got " + Quoted(v));
       o.screenshotAt = s;
+    } else if (a == "--screen") {
+      int w = 0, h = 0;
+      size_t x = value(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+          !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192)
+        return fail("--screen needs WIDTHxHEIGHT in pixels, each from 64 to 8192, got " +
+                    Quoted(v));
+      o.screen = std::make_pair(w, h);
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--bot-speed") {

@@ -24,6 +24,8 @@ struct Options {
   std::optional<std::string> promoServer;
   std::optional<std::string> screenshot;
   std::optional<double> screenshotAt;
+  // A headless run's screen in pixels (default the picture's 960 x 640).
+  std::optional<std::pair<int, int>> screen;
   // The autoplay bot, and its seconds between two actions.
   bool autoplay = false;
   std::optional<double> botSpeed;

@@ -25,6 +25,8 @@
 #include "platform/data/assets.hpp"
 #include "platform/data/load_context.hpp"
 #include "platform/data/scene_manager.hpp"
+#include "platform/input/input.hpp"
+#include "platform/input/letterbox.hpp"
 #include "platform/net/http.hpp"
 #include "platform/store/store.hpp"
 #include "platform/sys/application.hpp"
@@ -130,6 +132,9 @@ int RunHeadless(const Options& o, engine::World& world, InputPlayer* player,
                 const ShotDeviceMaker& makeShotDevice) {
   const double dt = 1.0 / o.fps;
   std::optional<int64_t> limit = o.FrameLimit();
+  const std::pair<int, int> screen = o.screen.value_or(std::make_pair(960, 640));
+  const engine::Letterbox box = engine::Letterbox::Fit(screen.first, screen.second);
+  engine::Screen::SetShape(box.visible, box.safe);
   bool shotTaken = false;
   int status = kExitOk;
   int64_t f = 0;
@@ -150,7 +155,8 @@ int RunHeadless(const Options& o, engine::World& world, InputPlayer* player,
     const double after = engine::Time::realtimeSinceStartup() + dt;  // as Step will add it
     bool shotFrame = o.screenshot && !shotTaken && after + 1e-9 >= o.screenshotAt.value_or(0);
     if (shotFrame) {
-      auto device = makeShotDevice ? makeShotDevice() : engine::MakeOffscreenRenderDevice();
+      auto device = makeShotDevice ? makeShotDevice()
+                                   : engine::MakeOffscreenRenderDevice(screen.first, screen.second);
       if (device) engine::Devices::SetRender(std::move(device));
     }
     world.Step(dt);

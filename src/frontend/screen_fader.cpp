@@ -29,8 +29,7 @@ void ScreenFader::OnGUI() {
   if (a <= 0) return;
   engine::Color tint = FadingTexture ? engine::Color::White() : engine::Color::Black();
   tint.a = a;
-  engine::GUI::DrawTexture({0, 0, engine::Screen::width, engine::Screen::height},
-                           FadingTexture.texture, tint);
+  engine::GUI::DrawTexture(engine::GUI::WholeScreen(), FadingTexture.texture, tint);
 }
 
 }  // namespace coalside

@@ -10,6 +10,7 @@
 #include "level/winning_stars.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/reflect.hpp"
+#include "platform/sys/application.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/tween/tweens.hpp"
 
@@ -70,6 +71,9 @@ int32_t GamePlay::LevelTimeLimit() {
 
 void GamePlay::SetGameStates(GameState value) {
   gameStates = value;
+  // A player watching the food cook touches nothing for a while: the screen stays on while
+  // the clock runs, and may sleep on a pause or an ending.
+  engine::Application::KeepScreenOn(value == GameState::Playing);
   if (value == GameState::End)
     EndingState();
   else if (value == GameState::Start)

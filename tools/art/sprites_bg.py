@@ -7,6 +7,14 @@ from svgkit import (P, c, f, g, ell, circ, rrect, poly, smooth, fill, line, part
                     shadow, sparkle, star, sprite, radgrad, lingrad, gloss, SW)
 
 W, H = 1920, 1280
+# Backdrops reach past the 3:2 picture, so that screens from 4:3 to 2.25:1 show no black bars:
+# BX more on each side, BY more above and below. The picture keeps its place in the middle.
+BX, BY = 480, 80
+
+
+def bleed(body):
+    """Draws a picture-sized design into a backdrop with the bleed around it."""
+    return f'<g transform="translate({BX},{BY})">{body}</g>'
 
 
 # ---------------------------------------------------------------- pieces
@@ -214,8 +222,10 @@ def wood_planks(x, y, w, h, n, base="wood2", dark="wood1", light="wood3", vertic
     return "".join(s)
 
 
-def counter(y, w=W, top_h=140, edge_h=70):
+def counter(y, w=W, top_h=140, edge_h=70, x0=0):
     """The guests' counter: wooden top seen from above and its front edge."""
+    if x0:
+        return f'<g transform="translate({x0},0)">{counter(y, w, top_h, edge_h)}</g>'
     s = []
     s.append(wood_planks(0, y, w, top_h, 3, "wood3", "wood2", "wood4"))
     # a light rim where the top meets the edge
@@ -224,8 +234,9 @@ def counter(y, w=W, top_h=140, edge_h=70):
     s.append(fill(f"M0,{f(y + top_h + edge_h - 16)}h{f(w)}v16h{f(-w)}Z", "wood0"))
     # ember trim strip
     s.append(fill(f"M0,{f(y + top_h + 14)}h{f(w)}v10h{f(-w)}Z", "ember2"))
-    for i in range(12):
-        x = (i + 0.5) * w / 12
+    n = round(12 * w / W)
+    for i in range(n):
+        x = (i + 0.5) * w / n
         s.append(fill(circ(x, y + top_h + 44, 6), "wood0"))
         s.append(fill(circ(x - 1.5, y + top_h + 42.5, 2.5), "wood3"))
     s.append(line(f"M0,{f(y)}H{f(w)}", "out", SW))
@@ -234,7 +245,9 @@ def counter(y, w=W, top_h=140, edge_h=70):
     return "".join(s)
 
 
-def steel_worktop(y, h, w=W):
+def steel_worktop(y, h, w=W, x0=0):
+    if x0:
+        return f'<g transform="translate({x0},0)">{steel_worktop(y, h, w)}</g>'
     s = []
     s.append(fill(f"M0,{f(y)}h{f(w)}v{f(h)}h{f(-w)}Z", "steel2"))
     # panel seams
@@ -274,54 +287,59 @@ def street_view(rng, x0, x1, top, base, lights=True):
 
 
 # ---------------------------------------------------------------- gameplay
-@sprite("bg_gameplay", W, H, "backgrounds")
+@sprite("bg_gameplay", W + 2 * BX, H + 2 * BY, "backgrounds")
 def bg_gameplay(w, h):
     rng = random.Random(7)
+    x0, ww = -BX, W + 2 * BX
     s = []
     # The street behind the guests (seen from our side of the stall).
-    s.append(sky_bands(0, 0, w, 560, ["sky0", "sky1", "sky2", "sky3", "sky4", "sky5", "sky6"]))
-    s.append(stars_field(rng, 80, 200, w - 80, 300, 22))
+    s.append(sky_bands(x0, -BY, ww, 560 + BY, ["sky0", "sky1", "sky2", "sky3", "sky4", "sky5",
+                                               "sky6"]))
+    s.append(stars_field(rng, 80, 200, W - 80, 300, 22))
+    s.append(stars_field(random.Random(17), x0 + 40, 200, -40, 300, 6))
+    s.append(stars_field(random.Random(18), W + 40, 200, W + BX - 40, 300, 6))
     s.append(moon(1380, 270, 38))
     # far skyline in dusky violet
-    s.append(building_row(rng, -40, w + 40, 600, 90, 190, "sky2", "sky3", "sky4",
+    s.append(building_row(rng, x0 - 40, W + BX + 40, 600, 90, 190, "sky2", "sky3", "sky4",
                           wmin=90, wmax=170, win_rate=0.3))
     # near row of shops in deep wine, warm windows
     near = random.Random(11)
-    s.append(shop_row(near, -60, w + 60, 650, 110, 170))
+    s.append(shop_row(near, x0 - 60, W + BX + 60, 650, 110, 170))
     # lamp posts
-    for x in (300, 960, 1620):
+    for x in (-360, 300, 960, 1620, 2280):
         s.append(lamp_post(x, 660, 170))
     # pavement edge behind the stools
-    s.append(fill(f"M0,640h{w}v60h{-w}Z", "coal2"))
-    s.append(fill(f"M0,640h{w}v10h{-w}Z", "coal3"))
-    # stall posts framing the view
-    for x in (0, w - 54):
+    s.append(fill(f"M{x0},640h{ww}v60h{-ww}Z", "coal2"))
+    s.append(fill(f"M{x0},640h{ww}v10h{-ww}Z", "coal3"))
+    # stall posts framing the stall
+    for x in (x0, W + BX - 54):
         s.append(part(rrect(x, 60, 54, 660, 0), "wood2", None, sw=SW))
         s.append(fill(rrect(x + 8, 60, 10, 660, 5), "wood3", opacity=0.7))
     # the guests' counter and our worktop
-    s.append(counter(690))
-    s.append(steel_worktop(900, 380))
-    # awning and its lights on top
-    s.append(awning(w, 0, 120, n=16))
-    s.append(string_lights(40, w - 40, 118, 60, 22))
-    return "".join(s)
+    s.append(counter(690, ww, x0=x0))
+    s.append(steel_worktop(900, 380 + BY, ww, x0=x0))
+    # awning and its lights on top, the stall's roof above it
+    s.append(fill(f"M{x0},{-BY}h{ww}v{BY + 10}h{-ww}Z", "coal0"))
+    s.append(f'<g transform="translate({x0},0)">{awning(ww, 0, 120, n=24)}</g>')
+    s.append(string_lights(x0 + 40, W + BX - 40, 118, 60, 34))
+    return bleed("".join(s))
 
 
-@sprite("counter_strip", W, 240, "gameplay_table")
+@sprite("counter_strip", W + 2 * BX, 240, "gameplay_table")
 def counter_strip(w, h):
     return counter(10, w, 150, 76) + fill(f"M0,{236}h{w}v4h{-w}Z", "out")
 
 
 # ---------------------------------------------------------------- splash
-@sprite("bg_splash", W, H, "backgrounds")
+@sprite("bg_splash", W + 2 * BX, H + 2 * BY, "backgrounds")
 def bg_splash(w, h):
     s = [fill(f"M0,0h{w}v{h}h{-w}Z", "ember1")]
-    cx, cy = w / 2, h * 0.46
+    cx, cy = w / 2, BY + H * 0.46
     # sun rays
     for i in range(24):
         a0 = math.radians(i * 15)
         a1 = math.radians(i * 15 + 7.5)
-        R = 1500
+        R = 1900
         s.append(fill(poly([(cx, cy), (cx + R * math.cos(a0), cy + R * math.sin(a0)),
                             (cx + R * math.cos(a1), cy + R * math.sin(a1))]), "ember2",
                       opacity=0.7))
@@ -422,34 +440,40 @@ def stall_front(cx, base, scale=1.0):
     return "".join(s)
 
 
-@sprite("bg_main_menu", W, H, "backgrounds")
+@sprite("bg_main_menu", W + 2 * BX, H + 2 * BY, "backgrounds")
 def bg_main_menu(w, h):
     rng = random.Random(21)
-    s = [street_view(rng, 0, w, 0, 1000)]
-    s.append(string_lights(-20, w + 20, 40, 120, 24))
-    for x in (180, 1740):
+    x0, ww = -BX, W + 2 * BX
+    s = [street_view(rng, x0, W + BX, -BY, 1000)]
+    s.append(string_lights(x0 - 20, W + BX + 20, 40, 120, 34))
+    for x in (-300, 180, 1740, 2220):
         s.append(lamp_post(x, 1010, 300))
     # pavement and road
-    s.append(fill(f"M0,990h{w}v{h - 990}h{-w}Z", "coal2"))
-    s.append(fill(f"M0,990h{w}v14h{-w}Z", "coal3"))
-    for i in range(14):
+    s.append(fill(f"M{x0},990h{ww}v{H + BY - 990}h{-ww}Z", "coal2"))
+    s.append(fill(f"M{x0},990h{ww}v14h{-ww}Z", "coal3"))
+    for i in range(-4, 18):
         x = i * 150 - 30
         s.append(fill(rrect(x, 1030 + (i % 2) * 40, 120, 26, 10), "coal3", opacity=0.5))
-    s.append(stall_front(w / 2, 1210, 1.0))
-    return "".join(s)
+    s.append(stall_front(W / 2, 1210, 1.0))
+    return bleed("".join(s))
 
 
 # ---------------------------------------------------------------- level selection
-@sprite("bg_level_select", W, 2 * H, "backgrounds", pivot=(0.5, 0.25))
+@sprite("bg_level_select", W + 2 * BX, 2 * H + 2 * BY, "backgrounds",
+        pivot=(0.5, (H / 2 + BY) / (2 * H + 2 * BY)))
 def bg_level_select(w, h):
     """Two pages stacked: the lower half is page 1 (camera y 0), the upper half
     page 2 (camera y 6.4). Pivot at the centre of page 1."""
     rng = random.Random(5)
+    x0, ww, h = -BX, W + 2 * BX, 2 * H
+    w = W
     s = []
     # night sky up top, dusk down below
-    s.append(sky_bands(0, 0, w, 2300, ["sky0", "sky0", "sky1", "sky1", "sky2", "sky3", "sky4",
-                                        "sky5", "sky6"]))
+    s.append(sky_bands(x0, -BY, ww, 2300 + BY, ["sky0", "sky0", "sky1", "sky1", "sky2", "sky3",
+                                                "sky4", "sky5", "sky6"]))
     s.append(stars_field(rng, 0, 0, w, 1300, 90, 3, 8))
+    s.append(stars_field(random.Random(15), x0, -BY, 0, 1300, 24, 3, 8))
+    s.append(stars_field(random.Random(16), w, -BY, w + BX, 1300, 24, 3, 8))
     s.append(moon(1560, 260, 70))
     # soft clouds
     for (x, y, sc) in ((300, 520, 1.0), (1400, 880, 0.8), (700, 1300, 1.1), (1650, 1580, 0.9)):
@@ -457,17 +481,17 @@ def bg_level_select(w, h):
                     (x + 50 * sc, y - 40 * sc), (x + 140 * sc, y - 10 * sc), (x + 180 * sc, y + 30 * sc)])
         s.append(fill(d, "sky3", opacity=0.55))
     # rooftops, then the street
-    s.append(building_row(random.Random(8), -40, w + 40, 2050, 260, 520, "sky2", "sky3", "sky4",
-                          wmin=120, wmax=220, win_rate=0.3))
-    s.append(building_row(random.Random(9), -40, w + 40, 2300, 200, 400, "wall0", "wall1", "ember4",
-                          wmin=180, wmax=300, win_rate=0.45))
-    s.append(bunting(-20, w + 20, 1900, 90, 22))
-    s.append(string_lights(-20, w + 20, 2060, 110, 24))
-    for x in (160, 1760):
+    s.append(building_row(random.Random(8), x0 - 40, w + BX + 40, 2050, 260, 520, "sky2", "sky3",
+                          "sky4", wmin=120, wmax=220, win_rate=0.3))
+    s.append(building_row(random.Random(9), x0 - 40, w + BX + 40, 2300, 200, 400, "wall0", "wall1",
+                          "ember4", wmin=180, wmax=300, win_rate=0.45))
+    s.append(bunting(x0 - 20, w + BX + 20, 1900, 90, 34))
+    s.append(string_lights(x0 - 20, w + BX + 20, 2060, 110, 36))
+    for x in (-320, 160, 1760, 2240):
         s.append(lamp_post(x, 2320, 300))
-    s.append(fill(f"M0,2290h{w}v{h - 2290}h{-w}Z", "coal2"))
-    s.append(fill(f"M0,2290h{w}v14h{-w}Z", "coal3"))
-    for i in range(14):
+    s.append(fill(f"M{x0},2290h{ww}v{h + BY - 2290}h{-ww}Z", "coal2"))
+    s.append(fill(f"M{x0},2290h{ww}v14h{-ww}Z", "coal3"))
+    for i in range(-4, 18):
         x = i * 150 - 30
         s.append(fill(rrect(x, 2350 + (i % 2) * 60, 120, 26, 10), "coal3", opacity=0.5))
-    return "".join(s)
+    return bleed("".join(s))

@@ -114,20 +114,32 @@ void TestAdOverlay::Build(World& world) {
   Picture(world, banner, "ad_banner", {0.11f, 0.42f, 0.45f, 1}, "TEST AD", 40);
   banner_ = banner;
 
+  // A full-screen advert covers the whole screen in black, its picture in the middle and its
+  // buttons in the top right corner.
   const Vec2 closeAt{kW / 2 - 50, kH / 2 - 50};
-  GameObject* inter = Box(world, "Interstitial", root, {0, 0}, {kW, kH});
-  Picture(world, inter, "ad_interstitial", {0.2f, 0.35f, 0.6f, 1}, "TEST AD\nInterstitial", 64);
-  MakeButton(world, "Close", inter, closeAt, {60, 60}, "btn_close", Art("btn_close") ? "" : "X",
-             [] { TestAdNetwork::CloseScreen(); });
+  auto fullScreen = [&](const char* name, const char* art, Color flat, const char* caption) {
+    GameObject* o = Box(world, name, root, {0, 0}, {kW, kH});
+    o->GetComponent<UIRect>()->stretch = true;
+    o->AddComponent<Image>()->color = Color::Black();
+    Picture(world, Box(world, "Picture", o, {0, 0}, {kW, kH}), art, flat, caption, 64);
+    return o;
+  };
+  auto corner = [](GameObject* button) { button->GetComponent<UIRect>()->anchor = {1, 1}; };
+  GameObject* inter = fullScreen("Interstitial", "ad_interstitial", {0.2f, 0.35f, 0.6f, 1},
+                                 "TEST AD\nInterstitial");
+  corner(MakeButton(world, "Close", inter, closeAt, {60, 60}, "btn_close",
+                    Art("btn_close") ? "" : "X", [] { TestAdNetwork::CloseScreen(); }));
   interstitial_ = inter;
 
-  GameObject* rewarded = Box(world, "Rewarded", root, {0, 0}, {kW, kH});
-  Picture(world, rewarded, "ad_rewarded", {0.24f, 0.22f, 0.45f, 1}, "TEST AD\nRewarded video", 64);
+  GameObject* rewarded =
+      fullScreen("Rewarded", "ad_rewarded", {0.24f, 0.22f, 0.45f, 1}, "TEST AD\nRewarded video");
   countdown_ = Label(world, "Countdown", rewarded, "", {0, -185}, {600, 50}, 32);
   skip_ = MakeButton(world, "Skip", rewarded, {kW / 2 - 100, kH / 2 - 50}, {140, 60},
                      "btn_rect_teal", "Skip", [] { TestAdNetwork::SkipScreen(); });
+  corner(skip_.get());
   rewardedClose_ = MakeButton(world, "Close", rewarded, closeAt, {60, 60}, "btn_close",
                               Art("btn_close") ? "" : "X", [] { TestAdNetwork::CloseScreen(); });
+  corner(rewardedClose_.get());
   rewarded_ = rewarded;
 
   for (GameObject* o : {banner, inter, rewarded}) o->SetActive(false);
@@ -150,6 +162,8 @@ void TestAdOverlay::Sync(World& world) {
     const float y = (kH - kBannerHeight) / 2 * (v.bannerPosition == AdPosition::Top ? 1 : -1);
     banner->GetComponent<UIRect>()->size = {width, kBannerHeight};
     banner->SetLocalPosition({0, y, 0});
+    banner->GetComponent<UIRect>()->anchor = {0.5f,
+                                              v.bannerPosition == AdPosition::Top ? 1.f : 0.f};
     if (GameObject* label = banner->Find("Label"))
       label->GetComponent<UIRect>()->size = {width, kBannerHeight};
   }

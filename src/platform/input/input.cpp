@@ -24,6 +24,15 @@ class InputService : public WorldService {
 
 }  // namespace
 
+Vec2 Screen::AnchorShift(Vec2 anchor) {
+  // Towards the nearer edge, in proportion: the middle stays where it is.
+  auto along = [](float a, float low, float high) {
+    return a < 0.5f ? (1 - 2 * a) * low : (2 * a - 1) * high;
+  };
+  return {along(anchor.x, safe_.x, safe_.x + safe_.w - width),
+          along(anchor.y, safe_.y, safe_.y + safe_.h - height)};
+}
+
 void Input::Queue(Event e) {
   Pending().push_back(e);
 }

@@ -7,10 +7,28 @@
 namespace engine {
 
 // Screen space is the game's logical viewport: 960 x 640 pixels, origin at the bottom left,
-// y up, whatever the window size (the backends letterbox and convert).
+// y up, whatever the window size (the backends letterbox and convert). Play stays in that
+// picture; a screen of another shape shows more around it.
 struct Screen {
   static constexpr float width = 960;
   static constexpr float height = 640;
+
+  // What the screen shows, in screen space: the picture and, on a screen wider than 3:2, more
+  // on the left and right (narrower: above and below). `Safe` is that less the phone's notches
+  // and rounded corners. Both are the picture until a backend says otherwise.
+  static Rect Visible() { return visible_; }
+  static Rect Safe() { return safe_; }
+  static void SetShape(Rect visible, Rect safe) {
+    visible_ = visible;
+    safe_ = safe;
+  }
+  // How far a UI object anchored at `anchor` (0..1 of the screen; 0.5 is the middle) moves
+  // from its place in the picture to stay at the same distance from the safe area's edges.
+  static Vec2 AnchorShift(Vec2 anchor);
+
+ private:
+  static inline Rect visible_{0, 0, width, height};
+  static inline Rect safe_{0, 0, width, height};
 };
 
 // The primary pointer (mouse button 0 or the first touch) and the Back key, as seen by one

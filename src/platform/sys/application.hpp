@@ -26,9 +26,18 @@ class Application {
   // Starts "xdg-open <url>" with an argument vector, never through a shell.
   static bool DesktopOpener(const std::string& url);
 
+  // Keeps the screen from dimming and locking while on (a level under way), where the system
+  // lets the app ask; elsewhere nothing happens.
+  using AwakeKeeper = void (*)(bool on);
+  static void SetAwakeKeeper(AwakeKeeper keeper) { keeper_ = keeper; }
+  static void KeepScreenOn(bool on) {
+    if (keeper_) keeper_(on);
+  }
+
  private:
   static inline bool quitRequested_ = false;
   static inline Opener opener_ = nullptr;
+  static inline AwakeKeeper keeper_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/ui/gui.hpp"
 
 #include "platform/core/world.hpp"
+#include "platform/input/input.hpp"
 #include "platform/ui/render_service.hpp"
 
 namespace engine {
@@ -15,6 +16,11 @@ void GUI::Label(Rect screenRect, std::string_view text, float fontSize, Color co
   if (!World::HasCurrent()) return;
   World::Current().Get<RenderService>().AddGuiText(screenRect, text, fontSize, color, hAlign,
                                                    vAlign);
+}
+
+Rect GUI::WholeScreen() {
+  Rect v = Screen::Visible();
+  return {v.x, Screen::height - (v.y + v.h), v.w, v.h};
 }
 
 }  // namespace engine

@@ -17,6 +17,9 @@ class GUI {
   // hAlign 0 left, 1 centre, 2 right; vAlign 0 top, 1 middle, 2 bottom.
   static void Label(Rect screenRect, std::string_view text, float fontSize = 24,
                     Color color = Color::White(), int hAlign = 1, int vAlign = 1);
+  // Everything the screen shows (the picture and what lies around it on a screen of another
+  // shape), in these pixels.
+  static Rect WholeScreen();
 };
 
 }  // namespace engine

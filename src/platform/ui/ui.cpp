@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/world.hpp"
+#include "platform/input/input.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
@@ -13,8 +14,16 @@
 namespace engine {
 namespace {
 
+// An anchored object moves with its part of the screen.
 Affine2D LocalTransform(const GameObject* o) {
-  return Affine2D::TRS(o->localPosition(), o->localEulerAngles().z, o->localScale());
+  Vec3 at = o->localPosition();
+  if (o->componentKinds() & kUIRect)
+    if (auto* r = o->GetComponent<UIRect>(); r && (r->anchor.x != 0.5f || r->anchor.y != 0.5f)) {
+      Vec2 shift = Screen::AnchorShift(r->anchor);
+      at.x += shift.x;
+      at.y += shift.y;
+    }
+  return Affine2D::TRS(at, o->localEulerAngles().z, o->localScale());
 }
 
 Rect RectOf(GameObject* o, const Graphic* g) {

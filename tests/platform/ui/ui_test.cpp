@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/input/letterbox.hpp"
 #include "platform/ui/ui.hpp"
 #include "platform/ui/ui_fixture.hpp"
 
@@ -83,6 +84,53 @@ TEST_F(UITest, RegisteredFieldsShowInDumps) {
   EXPECT_EQ(type.FindField("raycastTarget")->write(*t), false);
   EXPECT_NE(Image::StaticType().FindField("raycastTarget"), nullptr);
   EXPECT_EQ(t->kinds() & kGraphic, kGraphic);
+}
+
+// On a phone wider than 3:2 and on a 4:3 tablet, a corner button moves out to its corner of the
+// safe area and a cover grows over the whole screen; a finger on what is drawn presses it.
+TEST_F(UITest, AnchoredButtonsFollowTheScreenShape) {
+  struct Restore {
+    ~Restore() { Screen::SetShape({0, 0, 960, 640}, {0, 0, 960, 640}); }
+  } restore;
+  int clicks = 0;
+  Button* pause = AddButton("Pause", {432, 286}, {60, 60}, &clicks);
+  pause->gameObject()->GetComponent<UIRect>()->anchor = {1, 1};
+  GameObject* cover = AddUI("Cover", {0, 0}, {960, 640});
+  cover->GetComponent<UIRect>()->stretch = true;
+  GameObject* middle = AddUI("Middle", {0, 0}, {100, 100});
+  const struct {
+    const char* shape;
+    int dw, dh;
+    Insets insets;
+  } cases[] = {
+      {"19.5:9 notched", 1688, 780, {94, 0, 94, 42}},
+      {"3:2", 1920, 1280, {}},
+      {"4:3", 2048, 1536, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    Letterbox box = Letterbox::Fit(c.dw, c.dh, c.insets);
+    Screen::SetShape(box.visible, box.safe);
+    world.Step(1.0 / 60);
+    // The button keeps its distance from the safe area's top right corner.
+    Rect r = UI::ScreenRect(pause->gameObject());
+    EXPECT_NEAR(box.safe.x + box.safe.w - (r.x + r.w / 2), 960 - (480 + 432), 0.01f);
+    EXPECT_NEAR(box.safe.y + box.safe.h - (r.y + r.h / 2), 640 - (320 + 286), 0.01f);
+    for (auto [got, want] : {std::pair{UI::ScreenRect(cover), box.visible},
+                             std::pair{UI::ScreenRect(middle), Rect{430, 270, 100, 100}}}) {
+      EXPECT_NEAR(got.x, want.x, 0.01f);
+      EXPECT_NEAR(got.y, want.y, 0.01f);
+      EXPECT_NEAR(got.w, want.w, 0.01f);
+      EXPECT_NEAR(got.h, want.h, 0.01f);
+    }
+    // A tap at the drawn button's middle, from drawable pixels through the mapping.
+    Vec2 drawn = box.ToDrawable({r.x + r.w / 2, 640 - (r.y + r.h / 2)});
+    Vec2 tap = box.ToScreen(drawn);
+    const int before = clicks;
+    Press(tap);
+    Release(tap);
+    EXPECT_EQ(clicks, before + 1);
+  }
 }
 
 }  // namespace

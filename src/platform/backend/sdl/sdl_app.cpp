@@ -58,6 +58,8 @@ struct SdlApp::State {
     int ww, wh, dw, dh;
     window->Sizes(ww, wh, dw, dh);
     input.SetSizes(ww, wh, dw, dh);
+    const Letterbox& box = input.letterbox();
+    if (!box.empty()) Screen::SetShape(box.visible, box.safe);
   }
 };
 
@@ -233,10 +235,9 @@ SdlRenderDevice* SdlApp::renderDevice() const {
   return s_->render;
 }
 
-std::unique_ptr<RenderDevice> MakeOffscreenRenderDevice() {
+std::unique_ptr<RenderDevice> MakeOffscreenRenderDevice(int width, int height) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  return SdlRenderDevice::Offscreen(static_cast<int>(Screen::width),
-                                    static_cast<int>(Screen::height));
+  return SdlRenderDevice::Offscreen(width, height);
 }
 
 }  // namespace engine

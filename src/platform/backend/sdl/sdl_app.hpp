@@ -63,9 +63,9 @@ class SdlApp {
   std::unique_ptr<State> s_;
 };
 
-// A render device with no window: the software renderer into a 960 x 640 picture, for
+// A render device with no window: the software renderer into a picture of that size, for
 // screenshots of headless runs. Null (after an error in the log) when it cannot start.
-std::unique_ptr<RenderDevice> MakeOffscreenRenderDevice();
+std::unique_ptr<RenderDevice> MakeOffscreenRenderDevice(int width = 960, int height = 640);
 
 // The mixer when an output device opens, else the silent device, with one warning in the log
 // per process.

@@ -26,6 +26,7 @@ class SdlInputTranslator {
   // Normalised touch coordinates (0..1 across the window) to screen space.
   Vec2 FromTouch(float x, float y) const;
   bool pointerDown() const { return mouseDown_ || fingerDown_; }
+  const Letterbox& letterbox() const { return box_; }
 
  private:
   void Press(Vec2 p);

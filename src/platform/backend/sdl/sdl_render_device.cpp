@@ -416,11 +416,12 @@ void SdlRenderDevice::Render(const DrawList& list) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (box_.empty()) return;
-  SDL_Rect picture{box_.x, box_.y, box_.w, box_.h};
+  // The scene reaches past the picture as far as its backdrops are made for.
+  SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
   SDL_Color clear = ToColor(list.clearColor);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-  SDL_RenderFillRect(renderer_, &picture);
-  SDL_RenderSetClipRect(renderer_, &picture);
+  SDL_RenderFillRect(renderer_, &view);
+  SDL_RenderSetClipRect(renderer_, &view);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   batchTexture_ = nullptr;
   for (const DrawCommand& c : list.commands) {
@@ -450,10 +451,11 @@ bool SdlRenderDevice::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& hei
   if (!drewFrame_) return false;
   if (!surface_) Render(last_);  // into the back buffer, not presented
   if (box_.empty()) return false;
-  width = box_.w;
-  height = box_.h;
+  // What the screen shows: the picture and the scene around it.
+  width = box_.viewW;
+  height = box_.viewH;
   rgba.resize(static_cast<size_t>(width) * height * 4);
-  SDL_Rect r{box_.x, box_.y, box_.w, box_.h};
+  SDL_Rect r{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
   return SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
 }
 

@@ -43,7 +43,8 @@ class SdlRenderDevice : public RenderDevice {
   // The picture of the last frame (bars excluded), at its drawn size.
   bool SaveScreenshot(const std::string& pngPath) override;
 
-  // The last frame's picture as RGBA bytes, rows from the top; false before the first frame.
+  // The last frame as the screen shows it (the picture and the scene around it) as RGBA bytes,
+  // rows from the top; false before the first frame.
   bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
   // Drops every texture this device made (a lost graphics context); they decode again on use.
   void ForgetTextures();

@@ -19,6 +19,7 @@
 extern "C" {
 void web_page_ready(int firstFrameMs);
 int web_page_open_url(const char* url);
+void web_page_keep_awake(int on);
 void web_page_fail(const char* message);
 }
 
@@ -51,7 +52,9 @@ void Frame() {
       emscripten_cancel_main_loop();
       return;
     }
-    loop.input.Pump(loop.render->letterbox());
+    const Letterbox& box = loop.render->Measure();
+    if (!box.empty()) Screen::SetShape(box.visible, box.safe);
+    loop.input.Pump(box);
     loop.world->Step(delta);
   } catch (const std::exception& e) {
     // What would end the program natively ends the loop; the page says so.
@@ -86,6 +89,7 @@ bool WebApp::Init() {
     Log::Warning("Audio: this browser has no Web Audio; the game plays silent");
   WebInput::Install();
   Application::SetOpener(OpenInNewTab);
+  Application::SetAwakeKeeper([](bool on) { web_page_keep_awake(on ? 1 : 0); });
   return true;
 }
 
@@ -100,7 +104,7 @@ void WebApp::Run(World& world, std::function<bool()> keepGoing) {
 }
 
 // Headless screenshots need the window's software renderer, which the page does not have.
-std::unique_ptr<RenderDevice> MakeOffscreenRenderDevice() {
+std::unique_ptr<RenderDevice> MakeOffscreenRenderDevice(int, int) {
   return nullptr;
 }
 

@@ -25,4 +25,39 @@ mergeInto(LibraryManager.library, {
     tab.opener = null;
     return 1;
   },
+
+  // A screen wake lock while the game asks for it; the browser drops it when the page is
+  // hidden, so it is taken again when the page shows.
+  web_page_keep_awake: function (on) {
+    var keep = WebPageAwake;
+    keep.wanted = !!on;
+    if (!keep.listening) {
+      keep.listening = true;
+      document.addEventListener('visibilitychange', function () { keep.apply(); });
+    }
+    keep.apply();
+  },
+  web_page_keep_awake__deps: ['$WebPageAwake'],
+  $WebPageAwake: {
+    wanted: false,
+    lock: null,
+    listening: false,
+    apply: function () {
+      var keep = WebPageAwake;
+      if (keep.wanted && !keep.lock && document.visibilityState === 'visible' &&
+          navigator.wakeLock) {
+        keep.lock = 'asking';
+        navigator.wakeLock.request('screen').then(function (lock) {
+          keep.lock = lock;
+          lock.addEventListener('release', function () { if (keep.lock === lock) keep.lock = null; });
+          if (!keep.wanted) keep.apply();
+        }, function () { keep.lock = null; });
+      } else if (!keep.wanted && keep.lock && keep.lock !== 'asking') {
+        var lock = keep.lock;
+        keep.lock = null;
+        lock.release();
+      }
+      Module['screenKeptOn'] = keep.wanted;
+    },
+  },
 });

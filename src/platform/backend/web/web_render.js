@@ -174,6 +174,21 @@ mergeInto(LibraryManager.library, {
       WebRender.text.set(key, b);
       return b;
     },
+    // The page's safe area (env(safe-area-inset-*), in CSS pixels) as an element padded by it
+    // reports it; read again only when the canvas changes size.
+    safeInsets: function (w, h) {
+      if (WebRender.insetsFor === w + 'x' + h) return WebRender.insets;
+      var probe = document.getElementById('safe-area');
+      var insets = [0, 0, 0, 0];
+      if (probe) {
+        var style = getComputedStyle(probe);
+        insets = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom]
+            .map(function (v) { return parseFloat(v) || 0; });
+      }
+      WebRender.insetsFor = w + 'x' + h;
+      WebRender.insets = insets;
+      return insets;
+    },
     draw: function (texture, verts) {
       if (!verts.length) return;
       var gl = WebRender.gl;
@@ -186,8 +201,10 @@ mergeInto(LibraryManager.library, {
   web_render_init__deps: ['$WebRender'],
   web_render_init: function () { return WebRender.init() ? 1 : 0; },
 
-  // The canvas fills the page at the screen's real pixel density; returns its size in pixels.
-  web_render_canvas_size: function (widthOut, heightOut) {
+  // The canvas fills the page at the screen's real pixel density; returns its size in pixels
+  // and the safe area's insets (left, top, right, bottom) in the same pixels.
+  web_render_canvas_size__deps: ['$WebRender'],
+  web_render_canvas_size: function (widthOut, heightOut, insetsOut) {
     var canvas = WebRender.canvas();
     var dpr = window.devicePixelRatio || 1;
     var w = Math.max(1, Math.round(window.innerWidth * dpr));
@@ -196,9 +213,12 @@ mergeInto(LibraryManager.library, {
     if (canvas.height !== h) canvas.height = h;
     HEAP32[widthOut >> 2] = w;
     HEAP32[heightOut >> 2] = h;
+    var insets = WebRender.safeInsets(w, h);
+    for (var i = 0; i < 4; i++) HEAPF32[(insetsOut >> 2) + i] = insets[i] * dpr;
   },
 
-  // Clears the canvas black and the picture to the clear colour; draws stay inside the picture.
+  // Clears the canvas black and the drawn part (the picture and the scene around it) to the
+  // clear colour; draws stay inside that part.
   web_render_begin__deps: ['$WebRender'],
   web_render_begin: function (w, h, px, py, pw, ph, r, g, b) {
     var gl = WebRender.gl;

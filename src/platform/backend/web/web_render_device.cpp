@@ -11,7 +11,7 @@
 
 extern "C" {
 int web_render_init();
-void web_render_canvas_size(int* width, int* height);
+void web_render_canvas_size(int* width, int* height, float* insets);
 void web_render_begin(int w, int h, int px, int py, int pw, int ph, float r, float g, float b);
 void web_render_triangles(int texture, const float* vertices, int count);
 int web_render_load_texture(const char* path, const char* bytes, int length);
@@ -120,12 +120,18 @@ void WebRenderDevice::DrawText(const DrawCommand& c) {
                   c.outline.g, c.outline.b, c.outline.a);
 }
 
-void WebRenderDevice::Draw(const DrawList& list) {
+const Letterbox& WebRenderDevice::Measure() {
   int w = 0, h = 0;
-  web_render_canvas_size(&w, &h);
-  box_ = Letterbox::Fit(w, h);
-  web_render_begin(w, h, box_.x, box_.y, box_.w, box_.h, list.clearColor.r, list.clearColor.g,
-                   list.clearColor.b);
+  float insets[4] = {};  // left, top, right, bottom
+  web_render_canvas_size(&w, &h, insets);
+  box_ = Letterbox::Fit(w, h, {insets[0], insets[1], insets[2], insets[3]});
+  return box_;
+}
+
+void WebRenderDevice::Draw(const DrawList& list) {
+  Measure();
+  web_render_begin(w, h, box_.viewX, box_.viewY, box_.viewW, box_.viewH, list.clearColor.r,
+                   list.clearColor.g, list.clearColor.b);
   if (box_.empty()) return;
   batchTexture_ = -1;
   for (const DrawCommand& c : list.commands) {

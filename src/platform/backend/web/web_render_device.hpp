@@ -8,9 +8,9 @@
 namespace engine {
 
 // Draws frames on the page's canvas through WebGL (web_render.js), at the canvas's real pixel
-// size with the window's 3:2 letterbox. Sizes are read from the file headers at once; the
-// pixels come decoded with the data file, or decode in the background for downloaded ones.
-// Text is laid out by the browser with the game's own font files.
+// size with the window's 3:2 letterbox and the scene around it. Sizes are read from the file
+// headers at once; the pixels come decoded with the data file, or decode in the background for
+// downloaded ones. Text is laid out by the browser with the game's own font files.
 class WebRenderDevice : public RenderDevice {
  public:
   // False (with an error in the log) when the page has no WebGL.
@@ -19,6 +19,8 @@ class WebRenderDevice : public RenderDevice {
   bool LoadTextureFromMemory(Texture& texture, const std::string& bytes) override;
   void Draw(const DrawList& list) override;
   const Letterbox& letterbox() const { return box_; }
+  // Reads the canvas's size and the screen's safe area again (and sizes the canvas).
+  const Letterbox& Measure();
 
  private:
   int Resolve(Texture& texture);
