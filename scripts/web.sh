@@ -3,15 +3,18 @@
 # localhost. Installs what is missing: Debian's emscripten (with node-acorn, which its optimised
 # builds need) and, for the browser tests, chromium and the pinned puppeteer-core in tests/web.
 # Usage: scripts/web.sh [--build-only] [--port N]      (default port 8080)
+#        scripts/web.sh --bench    builds the bench page (the bot plays in it) into build-web-bench/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_only=0
+bench=0
 port=8080
 while (($#)); do
   case "$1" in
     --build-only) build_only=1 ;;
+    --bench) bench=1 ;;
     --port) port=$2; shift ;;
-    *) echo "usage: scripts/web.sh [--build-only] [--port N]" >&2; exit 2 ;;
+    *) echo "usage: scripts/web.sh [--build-only | --bench] [--port N]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -26,6 +29,12 @@ if [ ! -d tests/web/node_modules/puppeteer-core ]; then
 fi
 
 export NODE_PATH=/usr/share/nodejs
+if ((bench)); then
+  emcmake cmake -S . -B build/web-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCOALSIDE_WEB_BENCH=ON \
+    "-DCOALSIDE_WEB_OUT=$PWD/build-web-bench" >/dev/null
+  cmake --build build/web-bench -j "$(( $(nproc) < 4 ? $(nproc) : 4 ))"
+  exit 0
+fi
 emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/web -j "$(( $(nproc) < 4 ? $(nproc) : 4 ))"
 ((build_only)) && exit 0

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "app/autoplay_bot.hpp"
 #include "app/dump.hpp"
 #include "app/input_script.hpp"
 #include "app/windowed.hpp"
@@ -17,6 +18,13 @@
 #include "platform/sys/log.hpp"
 #include "platform/time/time.hpp"
 
+#ifdef COALSIDE_WEB_BENCH
+// The bench build (made with ASYNCIFY) lets the autoplay bot wait for the page's next frame,
+// and notes each frame's main-thread time for bench/web/frames.mjs.
+EM_ASYNC_JS(void, coalside_bench_next_frame, (),
+            { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
+#endif
+
 namespace coalside {
 
 using engine::Log;
@@ -27,6 +35,22 @@ int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
     Log::Error("Could not start the game in this page");
     return 1;
   }
+#ifdef COALSIDE_WEB_BENCH
+  if (o.autoplay) {
+    InputHandDevice device([&world] {
+      const double start = emscripten_get_now();
+      const bool going = app.Step(world);
+      const double busy = emscripten_get_now() - start;
+      EM_ASM({ (Module.benchFrames = Module.benchFrames || []).push([ $0, $1 ]); }, start, busy);
+      coalside_bench_next_frame();
+      return going;
+    });
+    AutoplayBot bot(device, o.botSpeed.value_or(AutoplayBot::kDefaultActionGap));
+    bot.Run(o.level.has_value());
+    EM_ASM({ Module.benchDone = true; });
+    return 0;
+  }
+#endif
   // Run never returns; the loop keeps copies of what it uses, and the caller's own objects
   // (the world and the player) stay where they are.
   app.Run(world, [&world, player, limit = o.FrameLimit()] {

@@ -2,11 +2,14 @@
 // sideways: the page loads with its bar, HTTP goes through fetch, the splash and the main menu
 // draw, a link opens in a new tab, touches and the browser's Back go through the menus into a
 // level, dishes are cooked and served with one finger, and a won level's progress is still
-// there after a reload.
-// Needs build-web/ (scripts/web.sh --build-only).
+// there after a reload. The page is also an app: its manifest, the service worker that keeps the
+// build so that it starts and plays with the server gone, and a new build that replaces the
+// kept one whole.
+// Needs build-web/ (scripts/web.sh --build-only); served from a copy, which the last test
+// changes into a new build.
 import assert from 'node:assert/strict';
-import {spawn} from 'node:child_process';
-import {existsSync} from 'node:fs';
+import {execFileSync, spawn} from 'node:child_process';
+import {cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
@@ -16,12 +19,13 @@ import puppeteer from 'puppeteer-core';
 import {PNG} from './png.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const site = process.env.COALSIDE_WEB_DIR || join(root, 'build-web');
-// A phone held sideways; its picture is letterboxed at the sides.
+const built = process.env.COALSIDE_WEB_DIR || join(root, 'build-web');
+let site;
+// A phone held sideways, wider than 3:2: the scene reaches past the picture at the sides.
 const phone = {width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
                isLandscape: true};
 
-let server, browser, page, base;
+let server, browser, page, base, port = 0;
 const lines = [];
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -96,18 +100,31 @@ async function tapUntil(paths, what, done, ms = 20000) {
   }, ms);
 }
 
-before(async () => {
-  assert.ok(existsSync(join(site, 'index.html')), `no ${site}/index.html: run scripts/web.sh --build-only`);
-  server = spawn('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site],
-                 {stdio: ['ignore', 'pipe', 'pipe']});
-  const port = await new Promise((resolve, reject) => {
+// Serves the copy of the site; the same port again after a stop, so the page keeps its origin.
+async function serve() {
+  server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1',
+                             '--directory', site], {stdio: ['ignore', 'pipe', 'pipe']});
+  port = await new Promise((resolve, reject) => {
     server.on('error', reject);
     server.stdout.on('data', (d) => {
       const m = /port (\d+)/.exec(String(d));
-      if (m) resolve(m[1]);
+      if (m) resolve(Number(m[1]));
     });
   });
   base = `http://127.0.0.1:${port}/`;
+}
+
+async function stopServing() {
+  const gone = new Promise((r) => server.once('exit', r));
+  server.kill();
+  await gone;
+}
+
+before(async () => {
+  assert.ok(existsSync(join(built, 'index.html')), `no ${built}/index.html: run scripts/web.sh --build-only`);
+  site = mkdtempSync(join(tmpdir(), 'coalside-site-'));
+  cpSync(built, site, {recursive: true});
+  await serve();
   browser = await puppeteer.launch({
     executablePath: process.env.COALSIDE_CHROMIUM || '/usr/bin/chromium',
     headless: true,
@@ -123,6 +140,7 @@ before(async () => {
 after(async () => {
   if (browser) await browser.close();
   if (server) server.kill();
+  if (site) rmSync(site, {recursive: true, force: true});
 });
 
 const won = () => lines.some((l) => l.includes('Game is in the Winning state'));
@@ -230,8 +248,23 @@ describe('the game in a phone browser', () => {
     });
     const menu = await screenshot();
     assert.ok(menu.distinctColours() > 200, 'the menu is drawn in full');
-    assert.deepEqual(menu.at(20, 300), [0, 0, 0], 'letterbox bar at the left');
-    assert.deepEqual(menu.at(menu.width - 20, 300), [0, 0, 0], 'letterbox bar at the right');
+  });
+
+  test('the scene reaches the screen\'s edges; the corner buttons move out to them', async () => {
+    const shot = await screenshot();
+    // Beside the 3:2 picture (585 of the 844 points): the street, not black bars.
+    const bar = (toPage([0, 0]).x - 4) * 2;
+    for (const x of [4, bar, shot.width - bar, shot.width - 5]) {
+      const column = new Set();
+      for (let y = 20; y < shot.height - 20; y += 20) column.add(shot.at(x, y).join());
+      assert.ok(column.size > 4, `the column at x ${x} is drawn (${column.size} colours)`);
+    }
+    // The rate button sits near the left edge of the screen, the sound button near the right.
+    const d = await dump();
+    const rate = toPage(find(d, 'Canvas/RateButton').aim);
+    const sound = toPage(find(d, 'Canvas/SoundButton').aim);
+    assert.ok(rate.x > 0 && rate.x < 80, `rate button at ${rate.x}`);
+    assert.ok(sound.x < phone.width && sound.x > phone.width - 80, `sound button at ${sound.x}`);
   });
 
   test('the rate button opens the store\'s page in a new tab, the game stays', async () => {
@@ -260,13 +293,32 @@ describe('the game in a phone browser', () => {
     await toSelection();
   });
 
-  test('a level starts', async () => {
+  const startLevel1 = async () => {
     // The test advert on the way in is closed as a player would.
     await tapUntil(['TestAds/Interstitial/Close', 'Levels/Level1'], 'the level', (d) =>
       d.scene === '3.GamePlayScene' && !shown(d, 'TestAds/Interstitial'), 30000);
     await logged('Game is in the starting state');
     await tapUntil('Canvas/StartingPage/PlayButton', 'the first customer', () =>
       lines.some((l) => l.includes('Sending a new character inside the screen')));
+  };
+
+  test('a level starts', startLevel1);
+
+  test('a grill item is picked up by a touch 0.33 units off its middle', async () => {
+    const meat = await until('raw meat on a tray', async () => {
+      const d = await dump();
+      if (shown(d, 'Canvas/BBQTutorial/GotIt')) await tap(find(d, 'Canvas/BBQTutorial/GotIt'));
+      return d.objects.find((o) => o.active && /^TrayPoints\//.test(o.path) &&
+                                   o.components.BBQBakerAndAttacher);
+    }, 30000);
+    const d = await dump();
+    const place = d.objects.find((o) => /Burner\/Place\d$/.test(o.path) && o.active &&
+                                        !d.objects.some((c) => c.path.startsWith(o.path + '/')));
+    // 0.33 world units are 33 of the picture's pixels, towards the grill.
+    await drag([meat.aim[0] + 33 * Math.sign(place.aim[0] - meat.aim[0]), meat.aim[1]], place.aim);
+    await until('the meat on the grill', async () =>
+      (await dump()).objects.some((o) => o.path.startsWith(place.path + '/') &&
+                                         o.components.BBQBakerAndAttacher));
   });
 
   test('a dish is cooked and served with one finger', async () => {
@@ -299,5 +351,89 @@ describe('the game in a phone browser', () => {
     await page.reload({waitUntil: 'domcontentloaded'});
     await logged('First frame presented');
     assert.deepEqual((await dump()).keys, before);
+  });
+
+  test('the manifest names the app, how it opens and its icons', async () => {
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      return (await fetch(link.href)).json();
+    });
+    assert.equal(manifest.name, 'Coalside Counter');
+    assert.equal(manifest.short_name, 'Coalside');
+    assert.equal(manifest.display, 'fullscreen');
+    assert.equal(manifest.orientation, 'landscape');
+    assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
+    assert.match(manifest.background_color, /^#[0-9a-f]{6}$/i);
+    const icons = manifest.icons.map((i) => `${i.sizes} ${i.purpose}`).sort();
+    assert.deepEqual(icons, ['192x192 any', '512x512 any', '512x512 maskable']);
+    for (const icon of manifest.icons) {
+      // A PNG whose header says the size the manifest gives.
+      const png = readFileSync(join(site, icon.src));
+      const size = `${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
+      assert.equal(size, icon.sizes, icon.src);
+    }
+  });
+
+  // The build's cache in the page: its name and what each file in it holds.
+  const kept = () => page.evaluate(async () => {
+    const names = (await caches.keys()).filter((k) => k.startsWith('coalside-'));
+    const files = {};
+    for (const name of names) {
+      const cache = await caches.open(name);
+      for (const request of await cache.keys())
+        files[new URL(request.url).pathname] = (await (await cache.match(request)).arrayBuffer()).byteLength;
+    }
+    return {names, files, controlled: !!navigator.serviceWorker.controller};
+  });
+  const onDisk = (path) => readFileSync(join(site, path === '/' ? 'index.html' : path)).length;
+
+  test('the service worker controls the page and keeps the whole build', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const k = await until('the page controlled', async () => {
+      const got = await kept();
+      return got.controlled && got.names.length === 1 && got;
+    });
+    const want = ['/icons/icon-192.png', '/icons/icon-512.png', '/icons/icon-maskable-512.png',
+                  '/index.data', '/index.html', '/index.js', '/index.wasm', '/manifest.webmanifest'];
+    assert.deepEqual(Object.keys(k.files).sort(), want);
+    for (const [path, size] of Object.entries(k.files)) assert.equal(size, onDisk(path), path);
+  });
+
+  test('with the server gone, the page reloads, reaches level 1 and serves a dish by touch', async () => {
+    await stopServing();
+    try {
+      lines.length = 0;
+      await page.reload({waitUntil: 'domcontentloaded'});
+      await logged('First frame presented');
+      await tapUntil('Canvas/PlayButton', 'the level selection', (d) => d.scene === '2.SelectionScene',
+                     30000);
+      await startLevel1();
+      await serveNext();
+    } finally {
+      await serve();
+    }
+  });
+
+  test('a new build served replaces the kept one whole', async () => {
+    const old = (await kept()).names[0];
+    // A new build: another page, stamped again (a new hash, a new service worker).
+    const html = readFileSync(join(site, 'index.html'), 'utf8');
+    writeFileSync(join(site, 'index.html'), html.replace('<head>', '<head>\n<meta name="build" content="next">'));
+    execFileSync('cmake', [`-DSITE=${site}`, `-DWEB_DIR=${join(root, 'src/platform/backend/web')}`,
+                           '-P', join(root, 'src/platform/backend/web/stamp_build.cmake')]);
+    lines.length = 0;
+    // The page that starts still runs the build it had; the new one comes in beside it and,
+    // once this one has started, takes over whole.
+    await page.reload({waitUntil: 'domcontentloaded'});
+    await logged('First frame presented');
+    const k = await until('the new build kept instead of the old', async () => {
+      const got = await kept();
+      return got.names.length === 1 && got.names[0] !== old && got;
+    }, 30000);
+    for (const [path, size] of Object.entries(k.files)) assert.equal(size, onDisk(path), path);
+    lines.length = 0;
+    await page.reload({waitUntil: 'domcontentloaded'});
+    await logged('First frame presented');
+    assert.equal(await page.$eval('meta[name=build]', (m) => m.content), 'next');
   });
 });

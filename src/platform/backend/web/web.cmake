@@ -37,7 +37,16 @@ foreach(lib ${WEB_LIBRARIES})
   list(APPEND WEB_LINK_FLAGS "--js-library=${WEB_DIR}/${lib}")
 endforeach()
 
+# The bench build: the autoplay bot plays in the page, waiting for its frames (bench/web/).
+option(COALSIDE_WEB_BENCH "Build the page for bench/web/frames.mjs" OFF)
+if(COALSIDE_WEB_BENCH)
+  list(APPEND WEB_LINK_FLAGS -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536)
+endif()
+
 add_executable(coalside ${WEB_SOURCES})
+if(COALSIDE_WEB_BENCH)
+  target_compile_definitions(coalside PRIVATE COALSIDE_WEB_BENCH=1)
+endif()
 target_include_directories(coalside PRIVATE src)
 target_include_directories(coalside SYSTEM PRIVATE "${WEB_INCLUDE}")
 target_compile_definitions(coalside PRIVATE COALSIDE_VERSION="${PROJECT_VERSION}")
@@ -49,7 +58,13 @@ set_target_properties(coalside PROPERTIES OUTPUT_NAME index SUFFIX ".html"
 # The data file is made at link time, so a change of content links again.
 file(GLOB_RECURSE WEB_DEPENDS CONFIGURE_DEPENDS assets/*)
 list(FILTER WEB_DEPENDS EXCLUDE REGEX "assets/art/src/")
-foreach(lib ${WEB_LIBRARIES} shell.html)
+foreach(lib ${WEB_LIBRARIES} shell.html service_worker.js manifest.webmanifest)
   list(APPEND WEB_DEPENDS "${WEB_DIR}/${lib}")
 endforeach()
 set_property(TARGET coalside APPEND PROPERTY LINK_DEPENDS ${WEB_DEPENDS})
+# The installable app: its manifest and icons, and the service worker that keeps this build
+# (named by a hash of its files) for play without the network.
+add_custom_command(TARGET coalside POST_BUILD
+  COMMAND ${CMAKE_COMMAND} "-DSITE=${COALSIDE_WEB_OUT}" "-DWEB_DIR=${WEB_DIR}"
+    -P "${WEB_DIR}/stamp_build.cmake"
+  VERBATIM)

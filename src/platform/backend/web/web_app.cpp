@@ -13,6 +13,7 @@
 #include "platform/backend/web/web_input.hpp"
 #include "platform/backend/web/web_render_device.hpp"
 #include "platform/core/world.hpp"
+#include "platform/input/input.hpp"
 #include "platform/sys/application.hpp"
 #include "platform/sys/log.hpp"
 
@@ -42,15 +43,15 @@ bool OpenInNewTab(const std::string& url) {
   return web_page_open_url(url.c_str()) != 0;
 }
 
-void Frame() {
+// One frame; false once the game has stopped.
+bool StepFrame() {
   const double now = emscripten_get_now() / 1000.0;
   const double delta = loop.first ? 1.0 / 60 : std::clamp(now - loop.last, 0.0, kMaxStep);
   loop.last = now;
   try {
     if (Application::quitRequested() || (loop.keepGoing && !loop.keepGoing())) {
       Log::Info("The game stopped");
-      emscripten_cancel_main_loop();
-      return;
+      return false;
     }
     const Letterbox& box = loop.render->Measure();
     if (!box.empty()) Screen::SetShape(box.visible, box.safe);
@@ -60,8 +61,7 @@ void Frame() {
     // What would end the program natively ends the loop; the page says so.
     Log::Error(std::string("The game stopped: ") + e.what());
     web_page_fail((std::string("The game stopped: ") + e.what()).c_str());
-    emscripten_cancel_main_loop();
-    return;
+    return false;
   }
   if (loop.first) {
     loop.first = false;
@@ -70,9 +70,19 @@ void Frame() {
     Log::Info("First frame presented after " + std::to_string(ms) + " ms");
     web_page_ready(ms);
   }
+  return true;
+}
+
+void Frame() {
+  if (!StepFrame()) emscripten_cancel_main_loop();
 }
 
 }  // namespace
+
+bool WebApp::Step(World& world) {
+  loop.world = &world;
+  return StepFrame();
+}
 
 bool WebApp::Init() {
   auto render = std::make_unique<WebRenderDevice>();

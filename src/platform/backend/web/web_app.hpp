@@ -21,6 +21,9 @@ class WebApp {
   // Steps the world once per animation frame with the real frame time (at most 0.1 s), until
   // keepGoing returns false or quit is requested; then the loop stops and the page stays.
   [[noreturn]] void Run(World& world, std::function<bool()> keepGoing = {});
+  // One frame of that loop, for a caller that waits for the page's frames itself (the bench
+  // build's bot); false once the game has stopped.
+  bool Step(World& world);
 };
 
 }  // namespace engine

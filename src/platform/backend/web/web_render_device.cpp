@@ -121,17 +121,16 @@ void WebRenderDevice::DrawText(const DrawCommand& c) {
 }
 
 const Letterbox& WebRenderDevice::Measure() {
-  int w = 0, h = 0;
   float insets[4] = {};  // left, top, right, bottom
-  web_render_canvas_size(&w, &h, insets);
-  box_ = Letterbox::Fit(w, h, {insets[0], insets[1], insets[2], insets[3]});
+  web_render_canvas_size(&canvasW_, &canvasH_, insets);
+  box_ = Letterbox::Fit(canvasW_, canvasH_, {insets[0], insets[1], insets[2], insets[3]});
   return box_;
 }
 
 void WebRenderDevice::Draw(const DrawList& list) {
   Measure();
-  web_render_begin(w, h, box_.viewX, box_.viewY, box_.viewW, box_.viewH, list.clearColor.r,
-                   list.clearColor.g, list.clearColor.b);
+  web_render_begin(canvasW_, canvasH_, box_.viewX, box_.viewY, box_.viewW, box_.viewH,
+                   list.clearColor.r, list.clearColor.g, list.clearColor.b);
   if (box_.empty()) return;
   batchTexture_ = -1;
   for (const DrawCommand& c : list.commands) {

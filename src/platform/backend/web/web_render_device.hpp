@@ -29,6 +29,7 @@ class WebRenderDevice : public RenderDevice {
   void DrawText(const DrawCommand& c);
 
   Letterbox box_;
+  int canvasW_ = 0, canvasH_ = 0;
   int batchTexture_ = -1;
   std::vector<float> vertices_;  // x, y, u, v, r, g, b, a
 };
