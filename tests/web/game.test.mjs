@@ -304,21 +304,31 @@ describe('the game in a phone browser', () => {
 
   test('a level starts', startLevel1);
 
-  test('a grill item is picked up by a touch 0.33 units off its middle', async () => {
-    const meat = await until('raw meat on a tray', async () => {
+  // Presses 0.33 world units (33 picture pixels) beside the middle of the object `pick` finds
+  // and moves the finger up: the object follows the finger, and goes back when let go.
+  async function pickUpOffMiddle(what, pick) {
+    const item = await until(what, async () => {
       const d = await dump();
       if (shown(d, 'Canvas/BBQTutorial/GotIt')) await tap(find(d, 'Canvas/BBQTutorial/GotIt'));
-      return d.objects.find((o) => o.active && /^TrayPoints\//.test(o.path) &&
-                                   o.components.BBQBakerAndAttacher);
+      return pick(d);
     }, 30000);
-    const d = await dump();
-    const place = d.objects.find((o) => /Burner\/Place\d$/.test(o.path) && o.active &&
-                                        !d.objects.some((c) => c.path.startsWith(o.path + '/')));
-    // 0.33 world units are 33 of the picture's pixels, towards the grill.
-    await drag([meat.aim[0] + 33 * Math.sign(place.aim[0] - meat.aim[0]), meat.aim[1]], place.aim);
-    await until('the meat on the grill', async () =>
-      (await dump()).objects.some((o) => o.path.startsWith(place.path + '/') &&
-                                         o.components.BBQBakerAndAttacher));
+    const at = toPage([item.aim[0] + 33, item.aim[1]]);
+    await page.touchscreen.touchStart(at.x, at.y);
+    for (let k = 1; k <= 8; ++k) {
+      await page.touchscreen.touchMove(at.x, at.y - k * 6);
+      await sleep(16);
+    }
+    await sleep(200);
+    const held = find(await dump(), item.path);
+    await page.touchscreen.touchEnd();
+    await sleep(300);
+    assert.ok(held && item.aim[1] - held.aim[1] > 40,
+              `${what} follows the finger (from ${item.aim} to ${held?.aim})`);
+  }
+
+  test('a grill item is picked up by a touch 0.33 units off its middle', async () => {
+    await pickUpOffMiddle('raw meat on a tray', (d) => d.objects.find((o) =>
+      o.active && o.path.startsWith('TrayPoints/') && o.components.BBQBakerAndAttacher));
   });
 
   test('a dish is cooked and served with one finger', async () => {
@@ -426,14 +436,73 @@ describe('the game in a phone browser', () => {
     // once this one has started, takes over whole.
     await page.reload({waitUntil: 'domcontentloaded'});
     await logged('First frame presented');
+    let last;
     const k = await until('the new build kept instead of the old', async () => {
-      const got = await kept();
+      const got = last = await kept();
       return got.names.length === 1 && got.names[0] !== old && got;
-    }, 30000);
+    }, 30000).catch((e) => assert.fail(`${e.message}; kept ${JSON.stringify(last?.names)}`));
     for (const [path, size] of Object.entries(k.files)) assert.equal(size, onDisk(path), path);
     lines.length = 0;
     await page.reload({waitUntil: 'domcontentloaded'});
     await logged('First frame presented');
     assert.equal(await page.$eval('meta[name=build]', (m) => m.content), 'next');
+  });
+
+  async function playLevel(n) {
+    lines.length = 0;
+    await page.reload({waitUntil: 'domcontentloaded'});
+    await logged('First frame presented');
+    await tapUntil('Canvas/PlayButton', 'the level selection', (d) => d.scene === '2.SelectionScene',
+                   30000);
+    await tapUntil(['TestAds/Interstitial/Close', `Levels/Level${n}`], `level ${n}`, (d) =>
+      d.scene === '3.GamePlayScene' && !shown(d, 'TestAds/Interstitial'), 30000);
+    await tapUntil('Canvas/StartingPage/PlayButton', 'the first customer', () =>
+      lines.some((l) => l.includes('Sending a new character inside the screen')));
+    const skip = (d) => d.objects.find((o) => o.active && /Tutorial\/.*Skip$/.test(o.path))?.path;
+    await until('the tutorial skipped', async () => {
+      const d = await dump();
+      const path = skip(d);
+      if (!path) return true;
+      await tap(find(d, path));
+      await sleep(500);
+      return false;
+    });
+  }
+
+  test('a glass is picked up by a touch 0.33 units off its middle', async () => {
+    // Every level open, through the saved key the shop's boost writes.
+    await page.evaluate(() => {
+      const coins = Object.keys(localStorage).find((k) => k.endsWith('Coins'));
+      localStorage.setItem(coins.slice(0, -'Coins'.length) + 'unlockAllLevels', '1');
+    });
+    // Level 10 opens the juice bar: a juice order puts its glass on the tray.
+    await playLevel(10);
+    // The glass comes off its tray once the fruit and the ice are in it.
+    const glass = await until('a glass on a tray', async () => (await dump()).objects.find((o) =>
+      o.active && o.path.startsWith('TrayPoints/') && o.components.GlassItemHandler), 30000);
+    const tray = glass.path.split('/').slice(0, 3).join('/');
+    const d = await dump();
+    const wants = find(d, tray).components.TrayManager.arrayOfPopUpOrderList.join(' ');
+    for (const source of d.objects.filter((o) => o.active &&
+         /^Kitchen\/JuiceSection\/(\w+Crate|IceBucket)$/.test(o.path))) {
+      const name = source.path.split('/').pop().replace(/Crate|Bucket/, '');
+      if (wants.includes(name)) await drag(source.aim, find(await dump(), tray).aim);
+    }
+    await pickUpOffMiddle('a glass with its fruit and ice', (dd) => find(dd, glass.path));
+  });
+
+  test('a fries portion is picked up by a touch 0.33 units off its middle', async () => {
+    // Level 6 opens the fries counter: a tap on the machine fries a portion.
+    await playLevel(6);
+    await until('a portion frying', async () => {
+      const d = await dump();
+      if (d.objects.some((o) => o.active && o.components.BakeAndAttacherScript)) return true;
+      const maker = d.objects.find((o) => o.active && /FriesMaker$/.test(o.path));
+      if (maker) await tap(maker);
+      await sleep(1000);
+      return false;
+    }, 30000);
+    await pickUpOffMiddle('a fried portion', (d) => d.objects.find((o) =>
+      o.active && o.components.BakeAndAttacherScript && o.tag === 'Cooked'));
   });
 });

@@ -1,0 +1,77 @@
+// A phone's speed: the autoplay bot plays level 20 in Debian's chromium as a phone held
+// sideways (844 x 390 at density 2) with the CPU slowed 4x (the DevTools protocol's CPU
+// throttling), and the main thread's time per frame (median, p95) and the intervals between
+// frames are reported.
+//   scripts/web.sh --bench && node bench/web/frames.mjs [--seconds S] [--slowdown N] [--port P]
+// The bench page is its own build (build-web-bench/, with the bot able to wait for the page's
+// frames) and gets its command line written into a copy of its index.html; the shipped page
+// keeps ignoring anything in its address. Needs tests/web's packages.
+import {spawn} from 'node:child_process';
+import {cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {tmpdir} from 'node:os';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const puppeteer = createRequire(join(root, 'tests/web/package.json'))('puppeteer-core');
+const arg = (name, fallback) => {
+  const i = process.argv.indexOf(name);
+  return i > 0 ? process.argv[i + 1] : fallback;
+};
+const seconds = Number(arg('--seconds', 90));
+const slowdown = Number(arg('--slowdown', 4));
+const port = Number(arg('--port', 18125));
+
+const built = join(root, 'build-web-bench');
+if (!existsSync(join(built, 'index.html'))) {
+  console.error(`no ${built}/index.html: run scripts/web.sh --bench`);
+  process.exit(2);
+}
+const site = mkdtempSync(join(tmpdir(), 'coalside-bench-'));
+cpSync(built, site, {recursive: true});
+const page0 = join(site, 'index.html');
+const html = readFileSync(page0, 'utf8');
+const args = "arguments: ['--assets', '/assets']";
+if (!html.includes(args)) throw new Error('the page\'s command line is not where it was');
+writeFileSync(page0, html.replace(args, "arguments: ['--assets', '/assets', '--level', '20', '--autoplay']"));
+
+const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1',
+                                 '--directory', site], {stdio: ['ignore', 'pipe', 'ignore']});
+await new Promise((r) => server.stdout.on('data', (d) => /port/.test(String(d)) && r()));
+const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
+                                        args: ['--no-sandbox', '--enable-unsafe-swiftshader']});
+try {
+  const page = await browser.newPage();
+  await page.setViewport({width: 844, height: 390, deviceScaleFactor: 2, isMobile: true,
+                          hasTouch: true, isLandscape: true});
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: slowdown});
+  await page.goto(`http://127.0.0.1:${port}/`);
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    await new Promise((r) => setTimeout(r, 1000));
+    if (await page.evaluate(() => Module.benchDone === true)) break;
+  }
+  const frames = await page.evaluate(() => Module.benchFrames || []);
+  const report = lines.filter((l) => l.startsWith('autoplay:'));
+  // The first second is the start (pictures going to the GPU); the rest is play.
+  const play = frames.filter(([at]) => at - frames[0][0] > 1000);
+  const pick = (xs, q) => xs[Math.min(xs.length - 1, Math.floor(q * xs.length))];
+  const busy = play.map(([, b]) => b).sort((a, b) => a - b);
+  const gaps = play.slice(1).map(([at], i) => at - play[i][0]).sort((a, b) => a - b);
+  const ms = (x) => `${x.toFixed(2)} ms`;
+  console.log(`level 20 by the autoplay bot, 844 x 390 x 2, CPU slowed ${slowdown}x, ` +
+              `${play.length} frames after the first second`);
+  console.log(`main thread per frame: median ${ms(pick(busy, 0.5))}, p95 ${ms(pick(busy, 0.95))}, ` +
+              `max ${ms(busy[busy.length - 1])}`);
+  console.log(`frame interval: median ${ms(pick(gaps, 0.5))}, p95 ${ms(pick(gaps, 0.95))}, ` +
+              `max ${ms(gaps[gaps.length - 1])}`);
+  console.log(report.length ? report.join('\n') : 'the level had not ended');
+} finally {
+  await browser.close();
+  server.kill();
+  rmSync(site, {recursive: true, force: true});
+}
