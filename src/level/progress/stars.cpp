@@ -20,6 +20,8 @@ int Stars::Best(int level) {
 }
 
 int Stars::Record(int level, int stars) {
+  const int best = Best(level);
+  if (stars <= best) return best;
   return std::clamp(SavedProgress::KeepHigher(SavedProgress::LevelStarsKey(level), stars), 0, kMax);
 }
 
