@@ -434,12 +434,32 @@ struct Seen {
   std::vector<std::string> warnings;
 };
 
-Seen RunCopy(const std::string& dir, const std::function<std::string()>& prepare) {
+// Runs body in a child process; its text, or why the child failed.
+struct ChildText {
+  bool ok;
+  std::string text;
+};
+ChildText InChild(const std::function<std::string()>& body) {
   int out[2];
-  if (pipe(out) != 0) return {"no pipe"};
+  if (pipe(out) != 0) return {false, "no pipe"};
   pid_t pid = fork();
   if (pid == 0) {
     close(out[0]);
+    const std::string text = body();
+    _exit(write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) && WEXITSTATUS(status) == 0, text};
+}
+
+Seen RunCopy(const std::string& dir, const std::function<std::string()>& prepare) {
+  const ChildText child = InChild([&] {
     std::ostringstream report;
     std::string skipped = prepare();
     report << skipped.size() << ' ' << skipped;
@@ -455,17 +475,10 @@ Seen RunCopy(const std::string& dir, const std::function<std::string()>& prepare
       store.Close();
       for (const std::string& line : log.lines) report << line.size() << ' ' << line;
     }
-    const std::string text = report.str();
-    _exit(write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
-  }
-  close(out[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {"child failed " + text};
+    return report.str();
+  });
+  if (!child.ok) return {"child failed " + child.text};
+  const std::string& text = child.text;
   std::istringstream in(text);
   auto sized = [&in]() {
     size_t size = 0;
@@ -888,12 +901,7 @@ TEST_F(StoreTest, SaveOnAFullDiskIsReadAndSavedOnceThereIsRoom) {
     SCOPED_TRACE(c.name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    pid_t pid = fork();
-    ASSERT_NE(pid, -1);
-    if (pid == 0) {
-      close(out[0]);
+    const ChildText child = InChild([&] {
       std::string report;
       auto say = [&](const std::string& text) { report += text + "\n"; };
       std::string skipped = MountTiny(dir_);
@@ -940,17 +948,10 @@ TEST_F(StoreTest, SaveOnAFullDiskIsReadAndSavedOnceThereIsRoom) {
         if (again.GetInt("LevelWon2", -1) != 1) say("level 2 lost");
         if (log.lines.size() != 1) say("more lines: " + log.lines.back());
       }
-      const std::string text = skipped.empty() ? report : "SKIP " + skipped;
-      _exit(write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-    close(out[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      return skipped.empty() ? report : "SKIP " + skipped;
+    });
+    ASSERT_TRUE(child.ok) << child.text;
+    const std::string& text = child.text;
     if (text.rfind("SKIP ", 0) == 0) {
       std::cout << "[ SKIPPED  ] " << c.name << ": " << text.substr(5) << "\n";
       continue;
