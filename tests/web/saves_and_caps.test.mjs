@@ -248,6 +248,7 @@ describe('HTTP answers in the browser', () => {
       // and the browser's pipe hold, far below the answer's length.
       const name = c.path.replace(/\?bytes=/, '-');
       await sleep(300);
+      console.log(`# ${c.what}: the server got ${(sent[name] / MB).toFixed(1)} MB out`);
       assert.ok(sent[name] < c.refused + 24 * MB || c.size, `${c.what}: the server sent ${sent[name]} bytes`);
     }
     const grown = (await heap()) - start;
