@@ -5,7 +5,10 @@
 // a full quota still reads the save and writes again with a later change. One line each.
 #include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/store/store.hpp"
 #include "platform/sys/log.hpp"
@@ -15,6 +18,7 @@ int web_store_usable();
 char* web_store_read_all(const char* prefix, int* length);
 int web_store_read(const char* key, double* value);
 int web_store_write(const char* key, int value);
+void web_store_remove(const char* key);
 }
 
 namespace engine {
@@ -108,15 +112,30 @@ bool Store::Flush(Purchase* purchase) {
     return static_cast<int64_t>(value);
   };
   const auto written = Fold(stored, purchase);
+  // Items written by this call with what they held before, to undo a partial save: the
+  // changes then stay pending as a whole and are applied once, with the next save.
+  std::vector<std::pair<std::string, std::optional<int64_t>>> before;
   for (const auto& [key, value] : written) {
-    if (!web_store_write((path_ + key).c_str(), value)) {
+    const std::string item = path_ + key;
+    double old = 0;
+    const bool had = web_store_read(item.c_str(), &old);
+    if (!web_store_write(item.c_str(), value)) {
+      for (auto it = before.rbegin(); it != before.rend(); ++it) {
+        if (it->second)
+          web_store_write(it->first.c_str(), static_cast<int32_t>(*it->second));
+        else
+          web_store_remove(it->first.c_str());
+      }
       // One line per run of failures; what is kept goes with the next change.
       if (!writeFailing_)
         Log::Error("store: the browser refused to save \"" + key +
-                   "\"; keeping it in memory and trying again with the next change");
+                   "\"; progress is not being saved: keeping it in memory and trying again "
+                   "with the next change");
       writeFailing_ = true;
       return false;
     }
+    before.emplace_back(item,
+                        had ? std::optional<int64_t>(static_cast<int64_t>(old)) : std::nullopt);
   }
   Written(written);
   return true;

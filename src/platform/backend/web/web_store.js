@@ -54,6 +54,12 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  web_store_remove: function (keyPtr) {
+    try {
+      localStorage.removeItem(UTF8ToString(keyPtr));
+    } catch (e) {}
+  },
+
   // 1 when the item was written.
   web_store_write: function (keyPtr, value) {
     try {
