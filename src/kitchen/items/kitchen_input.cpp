@@ -1,9 +1,13 @@
 #include "kitchen/items/kitchen_input.hpp"
 
 #include "customers/tray_manager.hpp"
+#include "kitchen/dispensers/item_generator_and_attacher.hpp"
+#include "kitchen/grill/bbq_baker_and_attacher.hpp"
 #include "kitchen/items/product_details.hpp"
+#include "kitchen/seasoning/sause_bottle_script.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collider_2d.hpp"
+#include "platform/physics/press_callbacks.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/sys/log.hpp"
@@ -39,8 +43,26 @@ engine::Vec3 PointerWorldPoint(const engine::Camera* camera) {
   return w;
 }
 
-bool SpriteContains(const engine::SpriteRenderer* sprite, engine::Vec3 point) {
-  return sprite && sprite->bounds().Contains(point);
+// Colliders catch presses within a fingertip's box too.
+[[maybe_unused]] static const bool kFingertipSet =
+    (engine::PressCallbacks::minTouchSide = kMinTouchSide, true);
+
+engine::Bounds TouchBox(const engine::GameObject& object) {
+  const bool readsPointer = object.GetComponent<BBQBakerAndAttacher>() ||
+                            object.GetComponent<SauseBottleScript>() ||
+                            object.GetComponent<ItemGeneratorAndAttacher>();
+  const engine::Collider2D* collider = nullptr;
+  if (!readsPointer)
+    for (auto* c : object.GetComponents<engine::Collider2D>())
+      if (c->enabled()) {
+        collider = c;
+        break;
+      }
+  return engine::PressCallbacks::TouchBox(collider ? collider->bounds() : SpriteBox(object));
+}
+
+bool TouchBoxContains(const engine::GameObject& object, engine::Vec3 point) {
+  return TouchBox(object).Contains(point);
 }
 
 bool BoxesOverlap(const engine::Bounds& a, const engine::Bounds& b) {
