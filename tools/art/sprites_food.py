@@ -964,10 +964,15 @@ def chili_pod(cx, cy, k=1.0):
 
 
 DISHES = {
-    "dish_chicken_leg": lambda: plate() + scaled(lambda: chicken_leg("cooked") + pepper_topping(), 0.68, 10, 40),
-    "dish_steak": lambda: plate() + scaled(lambda: steak("cooked"), 0.6, 10, 40),
-    "dish_sausage": lambda: plate() + scaled(lambda: sausage("cooked"), 0.62, 8, 54)
-    + scaled(lambda: sausage("cooked"), 0.62, 12, 34),
+    # Each dish as it is served: the leg with its ketchup, the steak on its lettuce, the sausage
+    # in a bun with a line of ketchup.
+    "dish_chicken_leg": lambda: plate() + scaled(lambda: chicken_leg("cooked"), 0.62, 4, 40)
+    + scaled(lambda: ketchup_dollop(45, 34), 0.5, 76, 64, keep=0.9),
+    "dish_steak": lambda: plate() + scaled(lambda: lettuce_leaf(50, 40, 1.0, -10), 0.62, 4, 48, keep=0.9)
+    + scaled(lambda: steak("cooked"), 0.54, 22, 38),
+    "dish_sausage": lambda: plate() + scaled(lambda: bread_roll(55, 36), 1.0, 9, 40)
+    + scaled(lambda: sausage("cooked"), 0.6, 10, 44)
+    + line("M30,72 q8,-8 16,0 t16,0 t16,0 t16,0", "red1", 6),
     "dish_apple_juice": lambda: scaled(lambda: juice_in_glass("apple"), 0.56, 14, 4)
     + scaled(lambda: apple(0, 0, 1.0), 0.5, 98, 100, keep=0.8),
     "dish_orange_juice": lambda: scaled(lambda: juice_in_glass("orange"), 0.56, 14, 4)

@@ -242,9 +242,15 @@ def tray():
 
 # --- The order pop-up ---------------------------------------------------------------------------
 
-# Lines per order -> (scale of a line, distance between lines): they fill the right half of the
-# bubble's body (which spans y -0.4..0.6 around its middle at y 0.1), the dish icon its left.
-LINE_LAYOUT = {2: (1.0, 0.4), 3: (0.92, 0.3), 4: (0.76, 0.235)}
+# The bubble opens to scale 0.86 (animations/order_popup). At that size every icon is at least
+# 0.5 world units tall and every tick box 0.35, so an order reads on a phone held sideways.
+# The dish icon stands on the left; the lines fill a grid of two columns and up to two rows to
+# its right, each line an icon with its tick box over the icon's lower right corner.
+DISH_ICON = ([-0.8, 0.14], 0.95)
+LINE_COLUMNS = (-0.13, 0.7)          # x of a line's icon
+LINE_ROWS = {1: (0.22,), 2: (0.59, -0.15)}
+LINE_BOX_SCALE = 1.85                # the tick box, its tick and its icon scale with the line
+ICON_FROM_BOX = [-0.138, 0.107]      # in the line's own units
 
 
 def order_popup():
@@ -252,19 +258,20 @@ def order_popup():
     entries = []
     for i, (dish, lines, _) in enumerate(DISHES):
         children = []
-        scale, step = LINE_LAYOUT[len(lines)]
+        rows = LINE_ROWS[(len(lines) + 1) // 2]
         for k, (item, icon) in enumerate(lines):
-            y = round(0.1 + step * ((len(lines) - 1) / 2 - k), 3)
-            children.append(node(item, [0.14, y], [sprite("check_box", layer, 22)], [
-                node("Tick", [0.02, 0.02], [sprite("tick", layer, 24)], active=False),
-                node("Icon", [0.36, 0], [sprite(icon, layer, 23)]),
-            ], scale=scale))
+            x = LINE_COLUMNS[k % 2] - ICON_FROM_BOX[0] * LINE_BOX_SCALE
+            y = rows[k // 2] - ICON_FROM_BOX[1] * LINE_BOX_SCALE
+            children.append(node(item, [round(x, 3), round(y, 3)], [sprite("check_box", layer, 24)], [
+                node("Tick", [0, 0], [sprite("tick", layer, 25)], active=False, scale=0.8),
+                node("Icon", ICON_FROM_BOX, [sprite(icon, layer, 23)]),
+            ], scale=LINE_BOX_SCALE))
             # Odd places hold the parts of the bubble that are not checklist lines.
             if k < len(lines) - 1:
                 children.append(node("Gap%d" % k))
-        children.append(node("DishIcon", [-0.36, 0.1], [sprite(dish, layer, 22)], scale=0.9))
+        children.append(node("DishIcon", DISH_ICON[0], [sprite(dish, layer, 22)], scale=DISH_ICON[1]))
         entries.append(node("Order%d" % i, None, None, children, active=False))
-    return node("OrderPopup", [0.74, 2.02], [
+    return node("OrderPopup", [0.45, 2.2], [
         sprite("order_bubble", layer, 20),
         {"type": "Animator", "controller": "animations/order_popup", "enabled": False},
     ], entries, scale=0)
