@@ -1,9 +1,9 @@
 #include "kitchen/items/kitchen_input.hpp"
 
-#include "customers/tray_manager.hpp"
 #include "kitchen/dispensers/item_generator_and_attacher.hpp"
 #include "kitchen/grill/bbq_baker_and_attacher.hpp"
 #include "kitchen/items/product_details.hpp"
+#include "kitchen/items/tray_manager.hpp"
 #include "kitchen/seasoning/sause_bottle_script.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collider_2d.hpp"
