@@ -1,10 +1,7 @@
 #include "kitchen/items/kitchen_input.hpp"
 
-#include "kitchen/dispensers/item_generator_and_attacher.hpp"
-#include "kitchen/grill/bbq_baker_and_attacher.hpp"
 #include "kitchen/items/product_details.hpp"
 #include "kitchen/items/tray_manager.hpp"
-#include "kitchen/seasoning/sause_bottle_script.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collider_2d.hpp"
 #include "platform/physics/press_callbacks.hpp"
@@ -48,9 +45,9 @@ engine::Vec3 PointerWorldPoint(const engine::Camera* camera) {
     (engine::PressCallbacks::minTouchSide = kMinTouchSide, true);
 
 engine::Bounds TouchBox(const engine::GameObject& object) {
-  const bool readsPointer = object.GetComponent<BBQBakerAndAttacher>() ||
-                            object.GetComponent<SauseBottleScript>() ||
-                            object.GetComponent<ItemGeneratorAndAttacher>();
+  bool readsPointer = false;
+  for (const auto& c : object.components())
+    readsPointer = readsPointer || dynamic_cast<const ReadsPointerItself*>(c.get()) != nullptr;
   const engine::Collider2D* collider = nullptr;
   if (!readsPointer)
     for (auto* c : object.GetComponents<engine::Collider2D>())
