@@ -180,6 +180,28 @@ TEST_P(KitchenLayoutTest, EachHalfOfTheFloorIsFurnishedOrUsed) {
   }
 }
 
+// The furniture is to look at: a press on the prep table in the middle of a level takes
+// nothing, moves nothing and sounds nothing.
+TEST_F(GameplayTest, TheFurnitureTakesNoPress) {
+  UseLevel(2);
+  Load();
+  Play();
+  engine::GameObject& props = tw.Get("Kitchen/LeftHalf/Props");
+  ASSERT_TRUE(props.activeInHierarchy());
+  const engine::Vec2 at = props.GetComponent<engine::SpriteRenderer>()->bounds().center.xy();
+  const engine::Vec3 start = props.position();
+  tw.ClearRecords();
+  tw.Press(at);
+  tw.Step(2);
+  EXPECT_EQ(tw.world.Get<engine::PressCallbacks>().pressed(), nullptr);
+  tw.MoveTo(at + engine::Vec2{0.5f, 0.5f});
+  tw.Step(2);
+  tw.Release(at + engine::Vec2{0.5f, 0.5f});
+  tw.Step(2);
+  EXPECT_EQ(props.position(), start);
+  EXPECT_TRUE(tw.Sounds().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryMenu, KitchenLayoutTest, ::testing::Range(1, 21),
                          [](const auto& p) { return "Level" + std::to_string(p.param); });
 
