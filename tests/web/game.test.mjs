@@ -431,16 +431,22 @@ describe('the game in a phone browser', () => {
     writeFileSync(join(site, 'index.html'), html.replace('<head>', '<head>\n<meta name="build" content="next">'));
     execFileSync('cmake', [`-DSITE=${site}`, `-DWEB_DIR=${join(root, 'src/platform/backend/web')}`,
                            '-P', join(root, 'src/platform/backend/web/stamp_build.cmake')]);
-    lines.length = 0;
     // The page that starts still runs the build it had; the new one comes in beside it and,
-    // once this one has started, takes over whole.
-    await page.reload({waitUntil: 'domcontentloaded'});
-    await logged('First frame presented');
-    let last;
-    const k = await until('the new build kept instead of the old', async () => {
-      const got = last = await kept();
-      return got.names.length === 1 && got.names[0] !== old && got;
-    }, 30000).catch((e) => assert.fail(`${e.message}; kept ${JSON.stringify(last?.names)}`));
+    // once this one has started, takes over whole. Chromium sometimes lets a start pass
+    // without looking for a new worker: a player's next start finds it, so up to three.
+    let k, last;
+    for (let start = 1; !k && start <= 3; ++start) {
+      lines.length = 0;
+      await page.reload({waitUntil: 'domcontentloaded'});
+      await logged('First frame presented');
+      const end = Date.now() + 20000;
+      while (!k && Date.now() < end) {
+        last = await kept();
+        if (last.names.length === 1 && last.names[0] !== old) k = last;
+        else await sleep(500);
+      }
+    }
+    assert.ok(k, `the new build kept instead of the old; kept ${JSON.stringify(last?.names)}`);
     for (const [path, size] of Object.entries(k.files)) assert.equal(size, onDisk(path), path);
     lines.length = 0;
     await page.reload({waitUntil: 'domcontentloaded'});
@@ -480,15 +486,19 @@ describe('the game in a phone browser', () => {
     // The glass comes off its tray once the fruit and the ice are in it.
     const glass = await until('a glass on a tray', async () => (await dump()).objects.find((o) =>
       o.active && o.path.startsWith('TrayPoints/') && o.components.GlassItemHandler), 30000);
-    const tray = glass.path.split('/').slice(0, 3).join('/');
+    // The tray takes the names of what it holds: it is the one on its tray point.
+    const point = glass.path.split('/').slice(0, 2).join('/');
+    const trayOn = (dd) => dd.objects.find((o) => o.path.startsWith(point + '/') &&
+                                                  o.path.split('/').length === 3);
     const d = await dump();
-    const wants = find(d, tray).components.TrayManager.arrayOfPopUpOrderList.join(' ');
+    const wants = trayOn(d).components.TrayManager.arrayOfPopUpOrderList.join(' ');
     for (const source of d.objects.filter((o) => o.active &&
          /^Kitchen\/JuiceSection\/(\w+Crate|IceBucket)$/.test(o.path))) {
       const name = source.path.split('/').pop().replace(/Crate|Bucket/, '');
-      if (wants.includes(name)) await drag(source.aim, find(await dump(), tray).aim);
+      if (wants.includes(name)) await drag(source.aim, trayOn(await dump()).aim);
     }
-    await pickUpOffMiddle('a glass with its fruit and ice', (dd) => find(dd, glass.path));
+    await pickUpOffMiddle('a glass with its fruit and ice', (dd) => dd.objects.find((o) =>
+      o.active && o.path.startsWith(point + '/') && o.components.GlassItemHandler));
   });
 
   test('a fries portion is picked up by a touch 0.33 units off its middle', async () => {
