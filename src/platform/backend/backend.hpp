@@ -69,4 +69,14 @@ class Devices {
   static void SetAudio(std::unique_ptr<AudioDevice> device);
 };
 
+// Made by the backend the game is built with (the window's, or the browser's).
+// A render device with no window, for screenshots of headless runs: the software renderer
+// into a 960 x 640 picture. Null (after an error in the log) when it cannot start, and always
+// in the browser.
+std::unique_ptr<RenderDevice> MakeOffscreenRenderDevice();
+
+// The mixer when an output device opens, else the silent device, with one warning in the log
+// per process.
+std::unique_ptr<AudioDevice> MakeAudioDevice();
+
 }  // namespace engine
