@@ -6,8 +6,8 @@
 // and how many frames missed their slot, the same figures the game prints when its window
 // closes.
 //
-//   coalside_bare_frame --table bench/bare/level20.table --assets assets --size 960x640
-//                       --frames 600
+//   coalside_bare_frame --table level20.table --assets assets --size 960x640 --frames 600
+//                       [--screenshot FILE]
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -32,6 +32,7 @@ struct Corner {
 struct Op {
   enum class Kind { Sprite, Text } kind = Kind::Sprite;
   SDL_Texture* texture = nullptr;
+  float detail = 1;  // texels kept per texel of the picture file
   SDL_Texture* outline = nullptr;
   SDL_Rect src{};
   Corner p[4]{};
@@ -103,10 +104,10 @@ class BareFrame {
         for (Corner& c : op.p) s >> c.x >> c.y;
         op.color = ReadColour(s);
         if (kind == "image") s >> op.fill;
-        op.texture = Picture(assets + "/" + file);
-        if (!op.texture) return false;
-        op.src = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
-                  static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+        if (!Picture(assets + "/" + file, op)) return false;
+        const float k = op.detail;
+        op.src = {static_cast<int>(std::lround(x * k)), static_cast<int>(std::lround(y * k)),
+                  static_cast<int>(std::lround(w * k)), static_cast<int>(std::lround(h * k))};
         ops_.push_back(op);
       } else if (kind == "text") {
         int size, bold;
@@ -175,22 +176,57 @@ class BareFrame {
 
   size_t ops() const { return ops_.size(); }
 
- private:
-  SDL_Texture* Picture(const std::string& path) {
-    auto it = pictures_.find(path);
-    if (it != pictures_.end()) return it->second;
-    SDL_Texture* t = IMG_LoadTexture(renderer_, path.c_str());
-    if (!t) {
-      std::fprintf(stderr, "bare_frame: %s: %s\n", path.c_str(), IMG_GetError());
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    pictures_[path] = t;
-    return t;
+  // The last frame as a PNG, to look at beside the game's.
+  bool Save(const std::string& png) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = s &&
+              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+                                   s->pitch) == 0 &&
+              IMG_SavePNG(s, png.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
   }
 
-  void MakeText(const std::string& assets, const std::string& text, int size, bool bold,
-                Op& op) {
+ private:
+  // The art holds two texels per picture pixel. Drawn smaller than that, a picture is shrunk
+  // once as it loads, as any program drawing in software would, so that each frame does not
+  // filter texels nobody sees.
+  bool Picture(const std::string& path, Op& op) {
+    auto it = pictures_.find(path);
+    if (it == pictures_.end()) {
+      SDL_Surface* loaded = IMG_Load(path.c_str());
+      if (!loaded) {
+        std::fprintf(stderr, "bare_frame: %s: %s\n", path.c_str(), IMG_GetError());
+        return false;
+      }
+      const int fileW = loaded->w;
+      SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(loaded);
+      const float k = std::min(1.f, std::min(w_ / pictureW_, h_ / pictureH_) / 2);
+      if (s && k < 1) {
+        SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(
+            0, std::max(1, static_cast<int>(std::lround(s->w * k))),
+            std::max(1, static_cast<int>(std::lround(s->h * k))), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (small && SDL_SoftStretchLinear(s, nullptr, small, nullptr) == 0) {
+          SDL_FreeSurface(s);
+          s = small;
+        } else {
+          SDL_FreeSurface(small);
+        }
+      }
+      SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+      if (!t) return false;
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      const float detail = static_cast<float>(s->w) / static_cast<float>(fileW);
+      it = pictures_.emplace(path, std::make_pair(t, detail)).first;
+      SDL_FreeSurface(s);
+    }
+    op.texture = it->second.first;
+    op.detail = it->second.second;
+    return true;
+  }
+
+  void MakeText(const std::string& assets, const std::string& text, int size, bool bold, Op& op) {
     const float scale = std::min(w_ / pictureW_, h_ / pictureH_);
     const int px = std::max(1, static_cast<int>(std::lround(size * scale)));
     TTF_Font* font = TTF_OpenFont((assets + "/fonts/DejaVuSans.ttf").c_str(), px);
@@ -222,14 +258,14 @@ class BareFrame {
   int w_ = 0, h_ = 0;
   float pictureW_ = 960, pictureH_ = 640;
   SDL_Color clear_{0, 0, 0, 255};
-  std::map<std::string, SDL_Texture*> pictures_;
+  std::map<std::string, std::pair<SDL_Texture*, float>> pictures_;
   std::vector<Op> ops_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string table = "bench/bare/level20.table", assets = "assets";
+  std::string table = "bench/bare/level20.table", assets = "assets", shot;
   int w = 960, h = 640;
   long frames = 600;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -238,6 +274,7 @@ int main(int argc, char** argv) {
     if (a == "--assets") assets = argv[i + 1];
     if (a == "--size") std::sscanf(argv[i + 1], "%dx%d", &w, &h);
     if (a == "--frames") frames = std::atol(argv[i + 1]);
+    if (a == "--screenshot") shot = argv[i + 1];
   }
   BareFrame bare;
   if (!bare.Open(w, h)) {
@@ -270,6 +307,8 @@ int main(int argc, char** argv) {
     }
     deadline += period;
   }
+  if (!shot.empty() && !bare.Save(shot))
+    std::fprintf(stderr, "bare_frame: cannot write %s\n", shot.c_str());
   const double cpu = counted ? (CpuSeconds() - cpuFrom) / static_cast<double>(counted) : 0;
   std::printf("bare frame: %zu calls, %ld frames, late %ld, CPU per frame %.3f ms\n", bare.ops(),
               counted, late, cpu * 1000);

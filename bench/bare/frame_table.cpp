@@ -7,6 +7,7 @@
 //
 //   coalside_frame_table --level 20 --seconds 30 --out bench/bare/level20.table
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -161,7 +162,10 @@ int main(int argc, char** argv) {
                        canvasToPicture(item.toCanvas, l.x + l.w, l.y),
                        canvasToPicture(item.toCanvas, l.x, l.y)};
     const engine::Color c = item.graphic->DrawColor();
-    if (c.a <= 0) continue;
+    // Pages shrunk to nothing (closed pop-ups) show nothing.
+    const float area =
+        std::fabs((p[1].x - p[0].x) * (p[3].y - p[0].y) - (p[1].y - p[0].y) * (p[3].x - p[0].x));
+    if (c.a <= 0 || area < 1) continue;
     if (auto* image = dynamic_cast<engine::Image*>(item.graphic)) {
       if (!image->sprite) continue;
       // A filled bar shows the filled share of its width.
