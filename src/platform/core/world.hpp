@@ -168,6 +168,7 @@ class World {
   std::vector<std::pair<int, WorldService*>> phaseServices_;
   int phaseDepth_ = 0;
   std::vector<GameObject*> passObjects_;
+  std::vector<GameObject*> walkStack_;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Behaviour>> routineOwners_;
   struct PendingDestroy {
