@@ -226,6 +226,7 @@ bool SdlApp::RunFrame(World& world, const std::function<bool()>& keepGoing) {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - kProgramStart);
     Log::Info("First frame presented after " + std::to_string(ms.count()) + " ms");
+    s_->window->SetIcon();
     if (s_->audioPending) {
       s_->audioPending = false;
       OpenAudio(world);
