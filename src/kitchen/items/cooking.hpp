@@ -1,8 +1,8 @@
 #pragma once
-#include "frontend/sound_manager.hpp"
 #include "kitchen/items/kitchen_input.hpp"
 #include "kitchen/items/kitchen_items.hpp"
 #include "platform/time/time.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside {
 
