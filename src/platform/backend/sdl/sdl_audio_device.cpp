@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +56,32 @@ void SdlAudioDevice::FinishBlock(void* self, Uint8* block, int bytes) {
   static_cast<SdlAudioDevice*>(self)->bus_->Finish(reinterpret_cast<int16_t*>(block), bytes / 2);
 }
 
+#if defined(__linux__)
+extern "C" {
+static void DropAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+}
+#endif
+
+// ALSA's library writes lines of its own to the console for every sound card it looks for and
+// does not find. The one warning of MakeAudioDevice says all a player needs, so those lines are
+// dropped. The library stays loaded, so that SDL opens this same copy of it.
+static void QuietAlsa() {
+#if defined(__linux__)
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (!alsa) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(&DropAlsaLine);
+    return true;
+  }();
+  (void)done;
+#endif
+}
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int channels) {
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {

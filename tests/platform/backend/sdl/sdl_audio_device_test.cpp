@@ -226,3 +226,32 @@ TEST(SdlAudioMix, TheLoudestOverlapDoesNotClipAndTheMusicKeepsItsLevel) {
     EXPECT_LE(Peak(samples), c.atMost);
   }
 }
+
+// Without a sound card the console gets the one warning, not the lines ALSA's library writes
+// for each card it looks for (here it finds no configuration at all).
+TEST(SdlAudioFallback, NoSoundCardWritesNothingButTheWarning) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto config = dir / ("coalside_alsa_" + std::to_string(getpid()) + ".conf");
+  const auto console = dir / ("coalside_stderr_" + std::to_string(getpid()) + ".txt");
+  std::ofstream(config).put('\n');
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+  fflush(stderr);
+  const int saved = dup(2);
+  FILE* sink = fopen(console.c_str(), "w");
+  ASSERT_NE(sink, nullptr);
+  dup2(fileno(sink), 2);
+  auto device = MakeAudioDevice();
+  fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  fclose(sink);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  unsetenv("ALSA_CONFIG_PATH");
+  std::ifstream in(console);
+  const std::string written((std::istreambuf_iterator<char>(in)), {});
+  std::filesystem::remove(config);
+  std::filesystem::remove(console);
+  EXPECT_NE(dynamic_cast<HeadlessAudioDevice*>(device.get()), nullptr);
+  EXPECT_EQ(written.find("ALSA lib"), std::string::npos) << written;
+}
