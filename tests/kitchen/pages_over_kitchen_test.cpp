@@ -72,14 +72,13 @@ TEST_P(PagesOverKitchenTest, TheCoverTakesThePress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Covers, PagesOverKitchenTest,
-    ::testing::Values(CoverCase{"GrillInPlay", Cover::Nothing, Station::Grill, true},
-                      CoverCase{"GrillUnderThePausePage", Cover::PausePage, Station::Grill, false},
-                      CoverCase{"GrillAfterALostLevel", Cover::LosingPage, Station::Grill, false},
-                      CoverCase{"FriesInPlay", Cover::Nothing, Station::FriesMaker, true},
-                      CoverCase{"FriesUnderThePausePage", Cover::PausePage, Station::FriesMaker,
-                                false},
-                      CoverCase{"FriesAfterALostLevel", Cover::LosingPage, Station::FriesMaker,
-                                false}),
+    ::testing::Values(
+        CoverCase{"GrillInPlay", Cover::Nothing, Station::Grill, true},
+        CoverCase{"GrillUnderThePausePage", Cover::PausePage, Station::Grill, false},
+        CoverCase{"GrillAfterALostLevel", Cover::LosingPage, Station::Grill, false},
+        CoverCase{"FriesInPlay", Cover::Nothing, Station::FriesMaker, true},
+        CoverCase{"FriesUnderThePausePage", Cover::PausePage, Station::FriesMaker, false},
+        CoverCase{"FriesAfterALostLevel", Cover::LosingPage, Station::FriesMaker, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

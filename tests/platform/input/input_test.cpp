@@ -34,7 +34,9 @@ Input::Event Move(float x) {
 // a press and its release may share a frame, but a release and the next press never do.
 TEST(InputQueueTest, EachPressAndReleaseShowsInOrderAtItsPlace) {
   const QueueCase cases[] = {
-      {"a tap within one frame", {{Down(1), Up(2)}, {}}, {{true, true, false, 2}, {false, false, false, 2}}},
+      {"a tap within one frame",
+       {{Down(1), Up(2)}, {}},
+       {{true, true, false, 2}, {false, false, false, 2}}},
       {"a held drag",
        {{Down(1)}, {Move(2), Move(3)}, {Up(4)}},
        {{true, false, true, 1}, {false, false, true, 3}, {false, true, false, 4}}},
@@ -43,7 +45,10 @@ TEST(InputQueueTest, EachPressAndReleaseShowsInOrderAtItsPlace) {
        {{true, false, true, 1}, {false, true, false, 2}, {true, false, true, 5}}},
       {"the moves of the second press wait with it",
        {{Down(1)}, {Up(2), Down(5), Move(6)}, {}, {Up(7)}},
-       {{true, false, true, 1}, {false, true, false, 2}, {true, false, true, 6}, {false, true, false, 7}}},
+       {{true, false, true, 1},
+        {false, true, false, 2},
+        {true, false, true, 6},
+        {false, true, false, 7}}},
       {"two whole taps in one frame: one a frame",
        {{Down(1), Up(2), Down(5), Up(6)}, {}, {}},
        {{true, true, false, 2}, {true, true, false, 6}, {false, false, false, 6}}},
