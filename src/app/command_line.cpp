@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace coalside {
@@ -65,6 +66,7 @@ const char* Usage() {
          "  --screenshot FILE     write a PNG of the frame at --at SECONDS, then go on\n"
          "  --at SECONDS          when to take the screenshot (default 0)\n"
          "  --screen WxH          headless screen size in pixels (default 960x640)\n"
+         "  --window WxH          open the window at this size in screen points\n"
          "  --log FILE            append the log to FILE\n"
          "  --promo-server URL    base address of the promotion server (http or https;\n"
          "                        empty for none); else $COALSIDE_PROMO_SERVER, else the\n"
@@ -197,6 +199,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--screen needs WIDTHxHEIGHT in pixels, each from 64 to 8192, got " +
                     Quoted(v));
       o.screen = std::make_pair(w, h);
+    } else if (a == "--window") {
+      int w = 0, h = 0;
+      char rest = 0;
+      if (!value(v) || std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 240 ||
+          h < 160 || w > 16384 || h > 16384)
+        return fail("--window needs a size WxH from 240x160 to 16384x16384, got " + Quoted(v));
+      o.window = {w, h};
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--bot-speed") {
@@ -213,6 +222,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (o.screenshotAt && !o.screenshot) return fail("--at needs --screenshot");
   if (o.botSpeed && !o.autoplay) return fail("--bot-speed needs --autoplay");
   if (o.autoplay && o.input) return fail("--autoplay and --input cannot be used together");
+  if (o.window && o.headless) return fail("--window cannot be used with --headless");
   return r;
 }
 

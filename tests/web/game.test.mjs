@@ -15,15 +15,12 @@ import {dirname, join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
-import puppeteer from 'puppeteer-core';
+import {openPhonePage, phone} from './phone_page.mjs';
 import {PNG} from './png.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const built = process.env.COALSIDE_WEB_DIR || join(root, 'build-web');
 let site;
-// A phone held sideways, wider than 3:2: the scene reaches past the picture at the sides.
-const phone = {width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
-               isLandscape: true};
 
 let server, browser, page, base, port = 0;
 const lines = [];
@@ -125,16 +122,7 @@ before(async () => {
   site = mkdtempSync(join(tmpdir(), 'coalside-site-'));
   cpSync(built, site, {recursive: true});
   await serve();
-  browser = await puppeteer.launch({
-    executablePath: process.env.COALSIDE_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    // Root in CI has no sandbox; WebGL runs on the software rasteriser.
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader'],
-  });
-  page = await browser.newPage();
-  await page.setViewport(phone);
-  page.on('console', (m) => lines.push(m.text()));
-  page.on('pageerror', (e) => lines.push(`page error: ${e.message}`));
+  ({browser, page} = await openPhonePage((line) => lines.push(line)));
 });
 
 after(async () => {
