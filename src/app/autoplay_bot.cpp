@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "customers/character_manager.hpp"
+#include "level/progress/saved_progress.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "level/scene_time_manager.hpp"
 #include "platform/core/world.hpp"
@@ -104,7 +105,13 @@ void InputHandDevice::DrawTrail() const {
   }
 }
 
-AutoplayBot::AutoplayBot(HandDevice& device, double actionGap) : hand_(device, PaceFor(actionGap)) {
+HandPace AutoplayBot::PaceOf(const Options& o) {
+  if (o.hand)
+    if (auto pace = PersonHand(*o.hand, o.seed.value_or(1))) return *pace;
+  return PaceFor(o.botSpeed.value_or(kDefaultActionGap));
+}
+
+AutoplayBot::AutoplayBot(HandDevice& device, HandPace pace) : hand_(device, pace) {
   // A wait in the kitchen gives up as soon as the level's page comes up or a tutorial shows.
   hand_.SetInterrupt([this] { return LevelOver() || TutorialControl() != nullptr; });
 }
@@ -145,6 +152,51 @@ void AutoplayBot::Report() {
   engine::Log::Info(report_);
 }
 
+bool AutoplayBot::ShopForUpgrades(int nextLevel) {
+  auto& h = hand_;
+  GameObject* cart = Find("HUD/ShopButton");
+  GameObject* popup = Find("HUD/Shop/PopUp");
+  if (!Pressable(cart) || !popup) return false;
+  // The first row of the order not bought yet, and its price as the shop shows it.
+  const std::string page = "HUD/Shop/PopUp/UpgradesPage/";
+  auto buyButton = [&]() -> std::pair<std::string, GameObject*> {
+    for (const char* row : kBuyingOrder)
+      if (GameObject* buy = Find(page + row + "/Buy"); buy) {
+        auto* b = buy->GetComponent<engine::Button>();
+        if (b && b->interactable) return {row, buy};
+      }
+    return {"", nullptr};
+  };
+  auto [row, buy] = buyButton();
+  if (!buy) return false;
+  const int price = TextNumber(page + row + "/Buy/Price/Amount");
+  const int coins = TextNumber("HUD/CoinsPanel/CoinsText");
+  if (price <= 0 || coins < price) return false;
+  h.Pause(h.pace().reaction);
+  h.Tap(*cart);
+  h.Pause(1.0);
+  bool bought = false;
+  if (GameObject* tab = Find("HUD/Shop/PopUp/UpgradesTab"); Pressable(tab)) {
+    h.Tap(*tab);
+    h.Pause(0.3);
+  }
+  if (GameObject* again = Find(page + row + "/Buy"); Pressable(again)) {
+    h.Tap(*again);
+    h.Pause(0.5);
+    auto* b = again->GetComponent<engine::Button>();
+    if (b && !b->interactable) {
+      bought = true;
+      char line[160];
+      std::snprintf(line, sizeof line, "autoplay: bought %s for %d before level %d", row.c_str(),
+                    price, nextLevel);
+      engine::Log::Info(line);
+    }
+  }
+  if (GameObject* close = Find("HUD/Shop/PopUp/CloseButton"); Pressable(close)) h.Tap(*close);
+  h.Pause(0.8);
+  return bought;
+}
+
 void AutoplayBot::InMenus() {
   auto& h = hand_;
   // The rate-us question stops the menus until it is answered: put off, as most players do.
@@ -163,17 +215,22 @@ void AutoplayBot::InMenus() {
   GameObject* levels = Find("Levels");
   if (levels) {
     GameObject* best = nullptr;
-    int bestNumber = 0;
+    int bestNumber = 0, highestOpen = 0;
     bool higherElsewhere = false;
     for (auto& b : levels->children()) {
-      if (b->name.rfind("Level", 0) != 0 || !Pressable(b.get())) continue;
+      if (b->name.rfind("Level", 0) != 0) continue;
       const int n = std::atoi(b->name.c_str() + 5);
+      lastLevel_ = std::max(lastLevel_, n);
+      if (!Pressable(b.get())) continue;
+      highestOpen = std::max(highestOpen, n);
       if (!OnScreen(b.get())) {
         higherElsewhere |= n > bestNumber;
         continue;
       }
       if (n > bestNumber) best = b.get(), bestNumber = n;
     }
+    // Upgrades first, each as soon as the balance covers it.
+    if (highestOpen > 0 && ShopForUpgrades(highestOpen)) return;
     GameObject* up = Find("HUD/NextButton");
     if (higherElsewhere && Pressable(up) && OnScreen(Find("Levels/Level1"))) {
       h.Tap(*up);
@@ -212,6 +269,10 @@ void AutoplayBot::Run(bool oneLevel) {
         reportedPage_ = page;
         Report();
         if (oneLevel) return;
+        // Played from the menus: the campaign is over with its last level won.
+        if (page == Find("Canvas/WinningPage") && lastLevel_ > 0 &&
+            SelectionScene::selectedLevelNumber >= lastLevel_)
+          return;
       }
       GameObject* next = Find("Canvas/WinningPage/NextButton");
       if (!Pressable(next)) next = Find("Canvas/LosingPage/YesButton");
@@ -221,6 +282,11 @@ void AutoplayBot::Run(bool oneLevel) {
     }
     if (GameObject* play = Find("Canvas/StartingPage/PlayButton");
         Opened(start) && Pressable(play)) {
+      if (startedLevel_.get() != start) {
+        startedLevel_ = start;
+        engine::Log::Info("autoplay: level " + std::to_string(SelectionScene::selectedLevelNumber) +
+                          " start coins " + std::to_string(SavedProgress::Get(keys::kCoins)));
+      }
       h.Pause(h.pace().reaction);
       h.Tap(*play);
       continue;
