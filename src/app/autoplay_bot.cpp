@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "customers/character_manager.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "level/scene_time_manager.hpp"
 #include "platform/core/world.hpp"
@@ -17,6 +16,7 @@
 #include "platform/ui/gui.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside {
 

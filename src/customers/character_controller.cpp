@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "customers/character_manager.hpp"
-#include "customers/tray_manager.hpp"
-#include "frontend/sound_manager.hpp"
+#include "kitchen/items/tray_manager.hpp"
 #include "level/main_script.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "platform/core/world.hpp"
@@ -14,6 +13,7 @@
 #include "platform/sys/random.hpp"
 #include "platform/time/time.hpp"
 #include "platform/tween/tweens.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside {
 

@@ -1,9 +1,7 @@
 #include "level/game_play.hpp"
 
 #include "customers/character_manager.hpp"
-#include "frontend/sound_manager.hpp"
 #include "level/main_script.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "level/progress/stars.hpp"
 #include "level/scene_time_manager.hpp"
@@ -12,6 +10,8 @@
 #include "platform/data/reflect.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/tween/tweens.hpp"
+#include "services/saved_progress.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside {
 

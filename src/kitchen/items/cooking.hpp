@@ -1,11 +1,11 @@
 #pragma once
 #include <cmath>
 
-#include "frontend/sound_manager.hpp"
 #include "kitchen/items/kitchen_input.hpp"
 #include "kitchen/items/kitchen_items.hpp"
 #include "level/main_script.hpp"
 #include "platform/time/time.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside {
 

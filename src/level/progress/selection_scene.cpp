@@ -1,8 +1,8 @@
 #include "level/progress/selection_scene.hpp"
 
-#include "level/progress/saved_progress.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/tween/tweens.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside {
 
