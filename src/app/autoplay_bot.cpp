@@ -1,6 +1,7 @@
 #include "app/autoplay_bot.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,7 +57,14 @@ GameObject* PressableNamed(GameObject* root, const std::string& name) {
 int TextNumber(const std::string& path) {
   GameObject* o = Find(path);
   auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-  return t ? std::atoi(t->text.c_str()) : 0;
+  if (!t) return 0;
+  // The number in the text, whatever label comes before it ("Coins: 70").
+  const std::string& s = t->text;
+  size_t at = s.find_first_of("-0123456789");
+  while (at != std::string::npos && s[at] == '-' &&
+         (at + 1 >= s.size() || !std::isdigit(static_cast<unsigned char>(s[at + 1]))))
+    at = s.find_first_of("-0123456789", at + 1);
+  return at == std::string::npos ? 0 : std::atoi(s.c_str() + at);
 }
 
 // On screen: inside the camera's view.
