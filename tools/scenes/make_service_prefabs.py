@@ -45,7 +45,7 @@ TIMINGS = {
     "fryer": 2.5,        # raw to cooked in a fryer
     "fryer_burn": 6,     # cooked to burnt in the fryer
     "fries_maker": 1,    # from the tap on the fries maker to the portion in the fryer
-    "patience": 25,      # how long a customer waits for the order
+    "patience": 60,      # how long a customer waits for the order
     "held_growth": 0.1,  # added to each axis of a carried item's scale
 }
 
