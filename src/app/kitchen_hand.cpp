@@ -428,15 +428,30 @@ GameObject* KitchenHand::DustBin() {
   return bins.empty() ? nullptr : bins.front()->gameObject();
 }
 
+namespace {
+// What a player remembers putting on a station for a tray: the item of that tray wherever it
+// is now (on its tray, or away on a burner or in a juicer).
+template <class Item>
+GameObject* ItemOfTray(GameObject* tray) {
+  if (!tray) return nullptr;
+  if (GameObject* onTray = ShownWith<Item>(tray)) return onTray;
+  for (Item* item : engine::World::Current().FindObjectsOfType<Item>())
+    if (item->myTray && item->myTray->gameObject() == tray &&
+        item->gameObject()->activeInHierarchy())
+      return item->gameObject();
+  return nullptr;
+}
+}  // namespace
+
 GameObject* KitchenHand::GrillItem(int seat) {
   SeatMemory& m = Memory(seat);
-  if (!m.meat && m.tray) m.meat = ShownWith<BBQBakerAndAttacher>(m.tray.get());
+  if (!m.meat && m.tray) m.meat = ItemOfTray<BBQBakerAndAttacher>(m.tray.get());
   return m.meat.get();
 }
 
 GameObject* KitchenHand::Glass(int seat) {
   SeatMemory& m = Memory(seat);
-  if (!m.glass && m.tray) m.glass = ShownWith<GlassItemHandler>(m.tray.get());
+  if (!m.glass && m.tray) m.glass = ItemOfTray<GlassItemHandler>(m.tray.get());
   return m.glass.get();
 }
 

@@ -60,9 +60,9 @@ TEST_F(PersonHandTest, ATapTakesTheTimeToDecideAndFittsLawsMovement) {
     Vec2 at, size;
     double width;  // the touch box's narrower side
   } cases[] = {
-      {"casual", {4, 0}, {0.3f, 0.3f}, 0.75},    {"casual", {1, 0}, {2, 1.5f}, 1.5},
-      {"practised", {4, 3}, {1, 1}, 1.0},        {"practised", {0.5f, 0}, {0.2f, 3}, 0.75},
-      {"expert", {6, 0}, {0.75f, 0.75f}, 0.75},  {"expert", {3, 0}, {3, 3}, 3.0},
+      {"casual", {4, 0}, {0.3f, 0.3f}, 0.75},   {"casual", {1, 0}, {2, 1.5f}, 1.5},
+      {"practised", {4, 3}, {1, 1}, 1.0},       {"practised", {0.5f, 0}, {0.2f, 3}, 0.75},
+      {"expert", {6, 0}, {0.75f, 0.75f}, 0.75}, {"expert", {3, 0}, {3, 3}, 3.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.hand) + " to " + std::to_string(c.at.x) + ", " +
@@ -109,8 +109,7 @@ TEST_F(PersonHandTest, AMissedTargetIsTriedAgainAndASeedReplays) {
       inside += in;
       // A miss is followed by another try; the hand never gives up on a target it can reach.
       if (!in) EXPECT_LT(i + 1, device.presses.size());
-      if (i > 0 && !in)
-        EXPECT_GE(device.presses[i].at - device.presses[i - 1].at, pace.decide);
+      if (i > 0 && !in) EXPECT_GE(device.presses[i].at - device.presses[i - 1].at, pace.decide);
     }
     EXPECT_EQ(inside, 12);
     std::vector<Vec2> points;
@@ -135,7 +134,8 @@ namespace fs = std::filesystem;
 // the bot first buys every upgrade its coins cover, in its buying order, then plays level 1,
 // loses it and tries it again.
 TEST(CampaignTest, TheBotBuysInItsOrderAndRetriesALostLevel) {
-  const fs::path root = fs::temp_directory_path() / ("coalside-campaign-" + std::to_string(getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("coalside-campaign-" + std::to_string(getpid()));
   fs::remove_all(root);
   const fs::path source = fs::canonical(COALSIDE_ASSET_DIR);
   for (const auto& entry : fs::recursive_directory_iterator(source)) {
@@ -150,23 +150,24 @@ TEST(CampaignTest, TheBotBuysInItsOrderAndRetriesALostLevel) {
   const fs::path selection = root / "assets" / "scenes" / "2.SelectionScene.json";
   std::stringstream text;
   text << std::ifstream(selection).rdbuf();
-  const std::string shortened =
-      std::regex_replace(text.str(), std::regex(R"("levelNumber": "1", ("characterInScene": \d+), "playingTimeInScene": \d+)"),
-                         R"("levelNumber": "1", $1, "playingTimeInScene": 6)");
+  const std::string shortened = std::regex_replace(
+      text.str(),
+      std::regex(R"("levelNumber": "1", ("characterInScene": \d+), "playingTimeInScene": \d+)"),
+      R"("levelNumber": "1", $1, "playingTimeInScene": 6)");
   ASSERT_NE(shortened, text.str());
   std::ofstream(selection) << shortened;
 
   // 400 coins cover all four upgrades (390); the save is fresh otherwise.
   const testing_support::GameRun run = testing_support::RunGame(
-      {"--headless", "--autoplay", "--hand", "expert", "--seed", "3", "--seconds", "70",
-       "--assets", (root / "assets").string(), "--save-dir", (root / "save").string(), "--set",
-       "Coins=400"});
+      {"--headless", "--autoplay", "--hand", "expert", "--seed", "3", "--seconds", "70", "--assets",
+       (root / "assets").string(), "--save-dir", (root / "save").string(), "--set", "Coins=400"});
   fs::remove_all(root);
   ASSERT_EQ(run.status, 0) << run.output;
   std::vector<std::string> lines;
   std::istringstream out(run.output);
   for (std::string line; std::getline(out, line);)
-    if (auto at = line.find("autoplay: "); at != std::string::npos) lines.push_back(line.substr(at));
+    if (auto at = line.find("autoplay: "); at != std::string::npos)
+      lines.push_back(line.substr(at));
   const std::vector<std::string> expected = {
       "autoplay: bought Burner for 60 before level 1",
       "autoplay: bought Fryer for 100 before level 1",
