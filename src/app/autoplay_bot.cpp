@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 #include "customers/character_manager.hpp"
 #include "level/progress/selection_scene.hpp"
@@ -131,7 +132,13 @@ GameObject* AutoplayBot::TutorialControl() {
     const std::string& name = child->name;
     if (!Shown(child.get()) || name.size() < 8 || name.compare(name.size() - 8, 8, "Tutorial") != 0)
       continue;
-    for (const char* control : {"Skip", "Next", "GotIt"})
+    // A person's hand reads the panels, taps Next where it is offered and does what a panel
+    // asks; the machine-paced one skips.
+    static constexpr const char* kSkipping[] = {"Skip", "Next", "GotIt"};
+    static constexpr const char* kReading[] = {"Next", "GotIt"};
+    const bool reads = hand_.pace().decide > 0;
+    for (const char* control :
+         reads ? std::span<const char* const>(kReading) : std::span<const char* const>(kSkipping))
       if (GameObject* found = PressableNamed(child.get(), control)) return found;
   }
   return nullptr;
@@ -300,7 +307,8 @@ void AutoplayBot::Run(bool oneLevel) {
       continue;
     }
     if (GameObject* control = TutorialControl()) {
-      h.Pause(h.pace().reaction);
+      // A panel to read: a moment for its two lines, more for a slower reader.
+      h.Pause(h.pace().reaction + 2 * h.pace().decide);
       h.Tap(*control);
       continue;
     }

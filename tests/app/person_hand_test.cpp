@@ -158,9 +158,10 @@ TEST(CampaignTest, TheBotBuysInItsOrderAndRetriesALostLevel) {
   std::ofstream(selection) << shortened;
 
   // 400 coins cover all four upgrades (390); the save is fresh otherwise.
-  const testing_support::GameRun run = testing_support::RunGame(
-      {"--headless", "--autoplay", "--hand", "expert", "--seed", "3", "--seconds", "70", "--assets",
-       (root / "assets").string(), "--save-dir", (root / "save").string(), "--set", "Coins=400"});
+  const testing_support::GameRun run =
+      testing_support::RunGame({"--headless", "--autoplay", "--hand", "expert", "--seed", "3",
+                                "--seconds", "130", "--assets", (root / "assets").string(),
+                                "--save-dir", (root / "save").string(), "--set", "Coins=400"});
   fs::remove_all(root);
   ASSERT_EQ(run.status, 0) << run.output;
   std::vector<std::string> lines;

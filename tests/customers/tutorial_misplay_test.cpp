@@ -17,7 +17,9 @@ class TutorialMisplayTest : public GameplayTest {
  public:
   testing_support::KitchenHand hand{tw};
   std::string tutorial;  // the level's tutorial under Canvas
-  void Tap(const std::string& control) { tw.Tap("Canvas/" + tutorial + "/TutorialCanvas/" + control); }
+  void Tap(const std::string& control) {
+    tw.Tap("Canvas/" + tutorial + "/TutorialCanvas/" + control);
+  }
   void Back() {
     engine::Input::Queue({engine::Input::EventType::BackDown, {}});
     engine::Input::Queue({engine::Input::EventType::BackUp, {}});
@@ -117,8 +119,8 @@ struct Row {
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-  for (auto [level, tutorial] : {std::pair{1, "BBQTutorial"}, std::pair{6, "FriesTutorial"},
-                                 std::pair{10, "JuiceTutorial"}})
+  for (auto [level, tutorial] :
+       {std::pair{1, "BBQTutorial"}, std::pair{6, "FriesTutorial"}, std::pair{10, "JuiceTutorial"}})
     for (const Misplay& m : kMisplays) rows.push_back({level, tutorial, &m});
   return rows;
 }
@@ -140,10 +142,9 @@ TEST_P(TutorialMisplays, TheLevelIsStillWon) {
       << bot.report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, TutorialMisplays, ::testing::ValuesIn(Rows()),
-                         [](const auto& p) {
-                           return "Level" + std::to_string(p.param.level) + p.param.misplay->name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, TutorialMisplays, ::testing::ValuesIn(Rows()), [](const auto& p) {
+  return "Level" + std::to_string(p.param.level) + p.param.misplay->name;
+});
 
 }  // namespace
 }  // namespace coalside::customers_test
