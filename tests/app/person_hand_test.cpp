@@ -137,16 +137,7 @@ TEST(CampaignTest, TheBotBuysInItsOrderAndRetriesALostLevel) {
   const fs::path root =
       fs::temp_directory_path() / ("coalside-campaign-" + std::to_string(getpid()));
   fs::remove_all(root);
-  const fs::path source = fs::canonical(COALSIDE_ASSET_DIR);
-  for (const auto& entry : fs::recursive_directory_iterator(source)) {
-    const fs::path to = root / "assets" / fs::relative(entry.path(), source);
-    if (entry.is_directory())
-      fs::create_directories(to);
-    else if (entry.path().extension() == ".json")
-      fs::copy_file(entry.path(), to);
-    else
-      fs::create_symlink(entry.path(), to);
-  }
+  testing_support::CopyContent(root);
   const fs::path selection = root / "assets" / "scenes" / "2.SelectionScene.json";
   std::stringstream text;
   text << std::ifstream(selection).rdbuf();

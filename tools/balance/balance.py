@@ -260,6 +260,25 @@ def main():
            "- no level's median time to spare more than 15 points below the level before it.", "",
            "All targets are met." if not problems else "Not met: " + "; ".join(problems) + ".", ""]
     md += [HANDS_DOC]
+    # The README's short table: per level and hand, first-try wins, median time to spare and stars.
+    short = ["| Level | Customers | Seconds | Target | %s |" % " | ".join("%s: first try, to spare, stars" % h for h in HANDS),
+             "|---|---|---|---|%s" % ("---|" * len(HANDS))]
+    for lv in levels:
+        cells = []
+        for hand in HANDS:
+            ps = [p[lv] for p in per[hand]]
+            st = [q["stars"] for q in ps if q["won"]]
+            cells.append("%d/%d, %d%%, %g" % (sum(q["first"] for q in ps), len(ps), round(100 * spare[(hand, lv)]), median(st)))
+        short.append("| %d | %d | %d | %d | %s |" % (lv, table[lv][0], table[lv][1], table[lv][2], " | ".join(cells)))
+    short += ["", "All balance targets are met (docs/balance.md lists them)." if not problems else
+              "Not met: " + "; ".join(problems) + "."]
+    readme = os.path.join(ROOT, "README.md")
+    text = open(readme).read()
+    begin, end = "<!-- balance table: written by tools/balance -->\n", "<!-- end of balance table -->"
+    if begin in text and end in text:
+        a, b = text.index(begin) + len(begin), text.index(end)
+        with open(readme, "w") as f:
+            f.write(text[:a] + "\n".join(short) + "\n" + text[b:])
     plot(levels, spare, os.path.splitext(args.out)[0] + ".svg")
     with open(args.out, "w") as f:
         f.write("\n".join(md) + "\n")
