@@ -57,6 +57,8 @@ The bot's hand (`src/app/kitchen_hand.*`, `--hand casual|practised|expert`) is a
   whose patience bar is shortest first (a tray ready to go comes first), keeps an eye on
   the grill and the fryer between two actions, and plans no further ahead than a person
   sees: what every waiting order needs and which station is free.
+- In a tutorial it reads every panel (twice its time to decide) and taps Next where Next is
+  offered; what a panel asks for it does as part of the dish, as a new player would.
 - Its randomness is its own stream, seeded from `--seed`, so a run replays.
 """
 COLOURS = {"casual": "#c0392b", "practised": "#2e9a44", "expert": "#2a7ab9"}
