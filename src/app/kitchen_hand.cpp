@@ -11,6 +11,7 @@
 #include "kitchen/dispensers/click_to_item_generation_script.hpp"
 #include "kitchen/fryer/bake_and_attacher_script.hpp"
 #include "kitchen/grill/bbq_baker_and_attacher.hpp"
+#include "kitchen/items/kitchen_input.hpp"
 #include "kitchen/items/kitchen_items.hpp"
 #include "kitchen/juice/glass_item_handler.hpp"
 #include "platform/core/world.hpp"
@@ -126,16 +127,24 @@ std::optional<HandPace> PersonHand(const std::string& name, uint32_t seed) {
   return std::nullopt;
 }
 
-Vec2 TouchBoxSize(const GameObject& object) {
-  Vec2 size{0, 0};
-  if (auto* s = object.GetComponent<engine::SpriteRenderer>()) {
-    const auto b = s->bounds();
-    size = {b.size().x, b.size().y};
-  } else if (auto* c = object.GetComponent<engine::Collider2D>()) {
-    const auto b = c->bounds();
-    size = {b.size().x, b.size().y};
+namespace {
+// Where a press takes the object: the game's own touch box of a thing with a sprite or a
+// collider (each side at least a fingertip), else a fingertip's box around where the hand aims.
+struct TouchArea {
+  Vec2 centre, size;
+};
+TouchArea TouchAreaOf(const GameObject& object) {
+  if (object.GetComponent<engine::SpriteRenderer>() || object.GetComponent<engine::Collider2D>()) {
+    const engine::Bounds b = TouchBox(object);
+    return {Flat(b.center),
+            {std::max(b.size().x, kMinTouchBox), std::max(b.size().y, kMinTouchBox)}};
   }
-  return {std::max(size.x, kMinTouchBox), std::max(size.y, kMinTouchBox)};
+  return {KitchenHand::AimAt(object), {kMinTouchBox, kMinTouchBox}};
+}
+}  // namespace
+
+Vec2 TouchBoxSize(const GameObject& object) {
+  return TouchAreaOf(object).size;
 }
 
 namespace {
@@ -228,12 +237,13 @@ std::optional<Vec2> KitchenHand::AimedPress(const GameObject& object) {
   constexpr int kTries = 5;
   Ref<GameObject> target(const_cast<GameObject*>(&object));
   for (int attempt = 0; attempt < kTries && target && !over_; ++attempt) {
-    const Vec2 aim = AimAt(*target);
-    const Vec2 half = TouchBoxSize(*target) * 0.5f;
-    const Vec2 at = Scatter(aim);
+    const Vec2 at = Scatter(AimAt(*target));
     BeginAction(at, TouchWidth(*target));
     if (over_ || !target) return std::nullopt;
-    if (std::abs(at.x - aim.x) <= half.x && std::abs(at.y - aim.y) <= half.y) return at;
+    const TouchArea area = TouchAreaOf(*target);
+    if (std::abs(at.x - area.centre.x) <= area.size.x / 2 &&
+        std::abs(at.y - area.centre.y) <= area.size.y / 2)
+      return at;
     // Beside the target: the finger comes down and lifts, and nothing comes along.
     ++misses_;
     device_.Press(at);

@@ -48,8 +48,8 @@ std::optional<HandPace> PersonHand(const std::string& name, uint32_t seed = 1);
 
 // The smallest touch box anything pickable answers within, in world units: a fingertip.
 constexpr float kMinTouchBox = 0.75f;
-// The box a finger aiming at this object has to land in: its sprite's (else collider's) box,
-// each side at least kMinTouchBox, around the point AimAt gives.
+// The size of the box a finger aiming at this object has to land in: the game's touch box
+// (kitchen/items/kitchen_input.hpp), each side at least kMinTouchBox.
 engine::Vec2 TouchBoxSize(const engine::GameObject& object);
 
 class KitchenHand {

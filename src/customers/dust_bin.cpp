@@ -30,7 +30,7 @@ void DustBin::OnTriggerEnter2D(engine::Collider2D* other) {
   item->tag = tags::kUntagged;
   const int price = product->ProductPrice;
   main->SetCoinsCounter(main->CoinsCounter() - price);
-  SavedProgress::Set(keys::kCoins, SavedProgress::Get(keys::kCoins) - price);
+  SavedProgress::Add(keys::kCoins, -int64_t{price});
   engine::Ref<engine::GameObject> target(item);
   // Burnt meat is replaced by a raw piece on its tray, so that its customer can still be
   // served; everything else thrown away is gone.
