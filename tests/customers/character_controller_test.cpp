@@ -77,9 +77,9 @@ TEST_F(CharacterControllerTest, PatienceBarTurnsAmberThenRedAndPulses) {
   UseGrillLevel(1);
   Load();
   Play();
-  const int seat = WaitForOrder();
-  ASSERT_GE(seat, 0);
-  CharacterController* c = CustomerAt(seat);
+  CharacterController* c = nullptr;
+  ASSERT_TRUE(
+      tw.StepUntil([&] { return OrderedSeat() >= 0 && (c = CustomerAt(OrderedSeat())); }, 10));
   const std::string green = c->timerBarImage->sprite.name;
   const struct {
     float fill;
