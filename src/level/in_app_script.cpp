@@ -68,7 +68,7 @@ void InAppScript::Start() {
   TurnOnThisPage(0);
 }
 
-void InAppScript::OnEnabled() {
+void InAppScript::OnEnabled() {  // NOLINT(bugprone-virtual-near-miss): see the header
   CheckWhatToActive();
 }
 

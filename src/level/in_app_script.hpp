@@ -38,7 +38,8 @@ class InAppScript : public engine::Behaviour {
   void OpenPanel();
   void ClosePanel();
   void TurnOnThisPage(int x);
-  void OnEnabled();
+  // Called by name from the content, never by the engine (it is not OnEnable).
+  void OnEnabled();  // NOLINT(bugprone-virtual-near-miss)
 
   void purchaseBurner(int32_t price);
   void purchaseFryer(int32_t price);
