@@ -47,7 +47,8 @@ TEST_F(ScreensTest, LevelSelection) {
     EXPECT_TRUE(r.y >= 640 - 315 || r.y + r.h <= 640 - 365) << level;
   }
   // The balance in the shop is a plain figure, not the warning red of a refused purchase.
-  const engine::Color balance = tw.Get("HUD/Shop/PopUp/Balance").GetComponent<engine::Text>()->color;
+  const engine::Color balance =
+      tw.Get("HUD/Shop/PopUp/Balance").GetComponent<engine::Text>()->color;
   EXPECT_FALSE(balance.r > 0.6f && balance.g < 0.35f);
 }
 
