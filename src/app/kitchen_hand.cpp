@@ -864,7 +864,7 @@ int KitchenHand::ServeNext(double patienceSeconds) {
   int next = seats.front();
   for (int seat : seats)
     if (ReadyIn(seat) <= 0 && ReadyIn(seat) < ReadyIn(next)) next = seat;
-  if (!pace_.decide && ReadyIn(next) > 0)
+  if (pace_.decide == 0 && ReadyIn(next) > 0)
     for (int seat : seats)
       if (ReadyIn(seat) < ReadyIn(next)) next = seat;
   const int order = OrderOf(next);

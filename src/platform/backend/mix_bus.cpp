@@ -14,9 +14,11 @@ MixBus::MixBus(int channels) : at_(static_cast<size_t>(std::max(1, channels)), 0
 void MixBus::Add(int channel, const int16_t* samples, int count, float volume) {
   if (channel < 0 || static_cast<size_t>(channel) >= at_.size() || count <= 0) return;
   int& at = at_[static_cast<size_t>(channel)];
-  if (sum_.size() < static_cast<size_t>(at + count)) sum_.resize(static_cast<size_t>(at + count));
+  const size_t end = static_cast<size_t>(at) + static_cast<size_t>(count);
+  if (sum_.size() < end) sum_.resize(end);
   const float g = std::clamp(volume, 0.0f, 1.0f) * kVoiceGain;
-  for (int i = 0; i < count; ++i) sum_[static_cast<size_t>(at + i)] += g * samples[i];
+  for (int i = 0; i < count; ++i)
+    sum_[static_cast<size_t>(at) + static_cast<size_t>(i)] += g * samples[i];
   at += count;
 }
 

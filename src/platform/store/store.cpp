@@ -272,7 +272,7 @@ bool Store::IsStranger(const std::string& path, std::string& reason) {
     in.read(header, sizeof header);
     if (!in && in.gcount() == 0) return false;
   }
-  if (std::string_view(header, sizeof header) != std::string_view("SQLite format 3", 16)) {
+  if (std::string_view(header, sizeof header) != std::string_view("SQLite format 3\0", 16)) {
     reason = "not an SQLite file";
     return true;
   }

@@ -325,7 +325,7 @@ TEST_F(StoreTest, UnusableFileIsMovedAsideOrLeftAloneAndAFreshStoreWorks) {
        false},
       {"damaged save in an unwritable directory",
        [](const Paths& p) {
-         WriteAll(p.file, std::string("SQLite format 3", 16) + Garbage(8176));
+         WriteAll(p.file, std::string("SQLite format 3\0", 16) + Garbage(8176));
          fs::permissions(p.dir,
                          fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                          fs::perm_options::remove);
