@@ -26,9 +26,17 @@ class Application {
   // Starts "xdg-open <url>" with an argument vector, never through a shell.
   static bool DesktopOpener(const std::string& url);
 
+  // The language the system asks for ("de_DE.UTF-8", "pt-BR"), empty when it says none. On the
+  // desktop it is the environment's LC_ALL, else LC_MESSAGES, else LANG; a browser installs
+  // its own source.
+  using LocaleSource = std::string (*)();
+  static void SetLocaleSource(LocaleSource source) { localeSource_ = source; }
+  static std::string SystemLocale();
+
  private:
   static inline bool quitRequested_ = false;
   static inline Opener opener_ = nullptr;
+  static inline LocaleSource localeSource_ = nullptr;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -20,6 +21,7 @@ extern "C" {
 void web_page_ready(int firstFrameMs);
 int web_page_open_url(const char* url);
 void web_page_fail(const char* message);
+char* web_page_language();
 }
 
 namespace engine {
@@ -39,6 +41,14 @@ Loop loop;
 
 bool OpenInNewTab(const std::string& url) {
   return web_page_open_url(url.c_str()) != 0;
+}
+
+// The browser's first language choice (navigator.language), as a locale name.
+std::string BrowserLanguage() {
+  char* tag = web_page_language();
+  std::string out = tag ? tag : "";
+  free(tag);
+  return out;
 }
 
 void Frame() {
@@ -86,6 +96,7 @@ bool WebApp::Init() {
     Log::Warning("Audio: this browser has no Web Audio; the game plays silent");
   WebInput::Install();
   Application::SetOpener(OpenInNewTab);
+  Application::SetLocaleSource(BrowserLanguage);
   return true;
 }
 
