@@ -19,6 +19,7 @@
 #include "app/input_script.hpp"
 #include "app/level_launch.hpp"
 #include "app/windowed.hpp"
+#include "level/progress/game_settings.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/core/world.hpp"
@@ -219,6 +220,8 @@ int RunMain(int argc, char** argv) {
   auto& store = engine::Store::Instance();
   store.Open(o.saveDir.value_or(engine::Store::DefaultDirectory()));
   for (auto& [key, value] : o.sets) store.SetInt(key, value);
+  GameSettings::ApplySound();
+  GameSettings::ApplyLanguage();
 
   int status = kExitOk;
   {

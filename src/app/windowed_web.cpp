@@ -7,6 +7,7 @@
 #include "app/dump.hpp"
 #include "app/input_script.hpp"
 #include "app/windowed.hpp"
+#include "level/progress/game_settings.hpp"
 #include "platform/backend/web/web_app.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
@@ -27,6 +28,8 @@ int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
     Log::Error("Could not start the game in this page");
     return 1;
   }
+  // The browser says its language only now.
+  GameSettings::ApplyLanguage();
   // Run never returns; the loop keeps copies of what it uses, and the caller's own objects
   // (the world and the player) stay where they are.
   app.Run(world, [&world, player, limit = o.FrameLimit()] {

@@ -4,6 +4,7 @@
 #include "customers/tray_manager.hpp"
 #include "frontend/sound_manager.hpp"
 #include "level/main_script.hpp"
+#include "level/progress/game_settings.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/reflect.hpp"
@@ -22,6 +23,8 @@ ENGINE_REGISTER(CharacterController) {
       .Field("timerBarImage", &C::timerBarImage)
       .Field("timeOfServing", &C::timeOfServing, engine::limits::kSeconds)
       .State("remainingTime", &C::remainingTime)
+      .Show("patienceSeconds",
+            [](const C& c) { return c.timeOfServing * GameSettings::PatienceFactor(); })
       .State("timeStart", &C::timeStart)
       .Field("coinPrefab", &C::coinPrefab)
       .Field("characterAnimatorName", &C::characterAnimatorName)
@@ -106,7 +109,8 @@ void CharacterController::Update() {
   if (!timeStart || isTimeStopperOn || MainScript::isTutorial) return;
   // Without its bar or its figure's animator (said at the start) the customer just waits.
   if (!timerBarImage || !myAnimator) return;
-  remainingTime -= engine::Time::deltaTime();
+  // Assist makes every moment of waiting count for less.
+  remainingTime -= engine::Time::deltaTime() / GameSettings::PatienceFactor();
   timerBarImage->SetFillAmount(remainingTime / timeOfServing);
   const float f = timerBarImage->fillAmount();
   if (f > 0.3f && f <= 0.6f) {

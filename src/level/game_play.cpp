@@ -1,8 +1,12 @@
 #include "level/game_play.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "customers/character_manager.hpp"
 #include "frontend/sound_manager.hpp"
 #include "level/main_script.hpp"
+#include "level/progress/game_settings.hpp"
 #include "level/progress/saved_progress.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "level/progress/stars.hpp"
@@ -16,7 +20,7 @@
 namespace coalside {
 
 ENGINE_REGISTER(GamePlay) {
-  f.State("gameStates", &GamePlay::gameStates);
+  f.State("gameStates", &GamePlay::gameStates).State("assistPlayed", &GamePlay::assistPlayed);
 }
 
 namespace {
@@ -63,9 +67,15 @@ void GamePlay::Awake() {
 }
 
 int32_t GamePlay::LevelTimeLimit() {
-  // The bought time boost gives every level 30 more seconds.
+  // The bought time boost gives every level 30 more seconds; assist stretches the whole.
   int32_t boost = SavedProgress::IsSet(keys::kTimeBoostPower) ? 30 : 0;
-  return SelectionScene::selectedTimeForThisLevel + boost;
+  const double seconds = static_cast<double>(SelectionScene::selectedTimeForThisLevel) + boost;
+  return static_cast<int32_t>(std::lround(seconds * GameSettings::LevelTimeFactor()));
+}
+
+void GamePlay::Update() {
+  // A level played with assist at any moment earns at most one star.
+  if (!assistPlayed && GameSettings::AssistOn()) assistPlayed = true;
 }
 
 void GamePlay::SetGameStates(GameState value) {
@@ -92,6 +102,8 @@ engine::Routine GamePlay::StartingState() {
   SetChildText(*this, page, "TimeText",
                SceneTimeManager::Format(static_cast<float>(LevelTimeLimit())));
   SetChildText(*this, page, "CoinText", std::to_string(SelectionScene::TargetCoinsForThisLevel));
+  if (engine::GameObject* note = page->Find("AssistNote"))
+    note->SetActive(GameSettings::AssistOn());
 }
 
 void GamePlay::EndingState() {
@@ -132,7 +144,9 @@ engine::Routine GamePlay::WinningState() {
   const int previous = SavedProgress::Get(bestKey, 0);
   if (earned > previous) SavedProgress::Set(bestKey, earned);
   SavedProgress::Set(SavedProgress::Composite(main.savingStartupString, level), 1);
-  const int stars = Stars::ForCoins(earned, SelectionScene::TargetCoinsForThisLevel);
+  int stars = Stars::ForCoins(earned, SelectionScene::TargetCoinsForThisLevel);
+  if (assistPlayed || GameSettings::AssistOn())
+    stars = std::min(stars, GameSettings::kAssistMaxStars);
   Stars::Record(level, stars);
   if (!shown) co_return;
   engine::GameObject* page = main.WinningPage.get();

@@ -6,6 +6,7 @@
 #include "customers/character_manager.hpp"
 #include "kitchen/dispensers/click_to_item_generation_script.hpp"
 #include "level/game_play.hpp"
+#include "level/progress/game_settings.hpp"
 #include "level/progress/saved_progress.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "platform/audio/audio_listener.hpp"
@@ -96,7 +97,7 @@ void MainScript::Start() {
 }
 
 void MainScript::LoadUserSelectedAudioState() {
-  engine::AudioListener::SetVolume(SavedProgress::Get(keys::kSoundStatus) != 0 ? 1.0f : 0.0f);
+  GameSettings::ApplySound();
 }
 
 void MainScript::activeSectionAsProgrammed() {

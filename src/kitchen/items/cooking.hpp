@@ -2,6 +2,7 @@
 #include "frontend/sound_manager.hpp"
 #include "kitchen/items/kitchen_input.hpp"
 #include "kitchen/items/kitchen_items.hpp"
+#include "level/progress/game_settings.hpp"
 #include "platform/time/time.hpp"
 
 namespace coalside {
@@ -10,10 +11,12 @@ enum class Doneness { Unchanged, Cooked, Burnt };
 
 // One frame of cooking for grill and fryer items, which share their fields: raw turns cooked
 // after timeOfBaking (new look, "Cooked", a chime), cooked turns burnt after the same time
-// again unless burn-proof (new look, "OverCooked", silent). An overshoot is dropped.
+// again unless burn-proof or in assist mode (new look, "OverCooked", silent). An overshoot is
+// dropped.
 template <class Item>
 Doneness CookOneFrame(Item& item) {
-  if (item.overBaked || (item.baked && item.isBurnProofOn)) return Doneness::Unchanged;
+  if (item.overBaked || (item.baked && (item.isBurnProofOn || GameSettings::AssistOn())))
+    return Doneness::Unchanged;
   item.remainingTime -= engine::Time::deltaTime();
   if (!TimeIsUp(item.remainingTime)) return Doneness::Unchanged;
   item.remainingTime = item.timeOfBaking;
