@@ -16,11 +16,10 @@
 #include "app/level_launch.hpp"
 #include "customers/character_controller.hpp"
 #include "customers/character_manager.hpp"
-#include "customers/tray_manager.hpp"
 #include "kitchen/grill/bbq_baker_and_attacher.hpp"
+#include "kitchen/items/tray_manager.hpp"
 #include "kitchen/juice/glass_item_handler.hpp"
 #include "level/main_script.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/scene_manager.hpp"
@@ -31,6 +30,7 @@
 #include "platform/sys/log.hpp"
 #include "platform/sys/random.hpp"
 #include "platform/time/time.hpp"
+#include "services/saved_progress.hpp"
 
 namespace {
 

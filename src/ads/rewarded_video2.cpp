@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "level/progress/saved_progress.hpp"
 #include "platform/ads/ad_network_b.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/sys/log.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside {
 

@@ -1,12 +1,12 @@
 #include "ads/show_image.hpp"
 
 #include "ads/game_manager.hpp"
-#include "frontend/pop_up_stack.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/sys/application.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/time/time.hpp"
 #include "platform/tween/tweens.hpp"
+#include "services/pop_up_stack.hpp"
 
 namespace coalside {
 

@@ -19,7 +19,6 @@
 #include "app/input_script.hpp"
 #include "app/level_launch.hpp"
 #include "app/windowed.hpp"
-#include "level/progress/game_settings.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/core/world.hpp"
@@ -32,6 +31,7 @@
 #include "platform/sys/log.hpp"
 #include "platform/sys/random.hpp"
 #include "platform/time/time.hpp"
+#include "services/game_settings.hpp"
 
 namespace coalside {
 namespace {

@@ -7,7 +7,6 @@
 #include "app/dump.hpp"
 #include "app/input_script.hpp"
 #include "app/windowed.hpp"
-#include "level/progress/game_settings.hpp"
 #include "platform/backend/web/web_app.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
@@ -17,6 +16,7 @@
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/time/time.hpp"
+#include "services/game_settings.hpp"
 
 namespace coalside {
 

@@ -1,10 +1,8 @@
 #include "customers/character_controller.hpp"
 
 #include "customers/character_manager.hpp"
-#include "customers/tray_manager.hpp"
-#include "frontend/sound_manager.hpp"
+#include "kitchen/items/tray_manager.hpp"
 #include "level/main_script.hpp"
-#include "level/progress/game_settings.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/reflect.hpp"
@@ -13,6 +11,8 @@
 #include "platform/sys/random.hpp"
 #include "platform/time/time.hpp"
 #include "platform/tween/tweens.hpp"
+#include "services/game_settings.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside {
 

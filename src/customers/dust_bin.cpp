@@ -3,12 +3,12 @@
 #include "kitchen/items/kitchen_items.hpp"
 #include "kitchen/items/product_details.hpp"
 #include "level/main_script.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/physics/collider_2d.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/tween/tweens.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "customers/tray_manager.hpp"
 #include "customers/tutorial_instruction.hpp"
+#include "kitchen/items/tray_manager.hpp"
 #include "level/main_script.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/tween/tweens.hpp"

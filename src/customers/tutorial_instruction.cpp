@@ -1,6 +1,6 @@
 #include "customers/tutorial_instruction.hpp"
 
-#include "customers/tray_manager.hpp"
+#include "kitchen/items/tray_manager.hpp"
 #include "platform/data/reflect.hpp"
 
 namespace coalside {

@@ -1,9 +1,9 @@
 #include "frontend/back_button_script.hpp"
 
-#include "frontend/pop_up_stack.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/data/scene_manager.hpp"
 #include "platform/input/input.hpp"
+#include "services/pop_up_stack.hpp"
 
 namespace coalside {
 

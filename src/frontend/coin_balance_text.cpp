@@ -1,8 +1,8 @@
 #include "frontend/coin_balance_text.hpp"
 
-#include "level/progress/saved_progress.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/ui/text.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside {
 

@@ -1,11 +1,11 @@
 #include "frontend/exit_pop_up.hpp"
 
-#include "frontend/pop_up_stack.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/input/input.hpp"
 #include "platform/store/store.hpp"
 #include "platform/sys/application.hpp"
 #include "platform/sys/log.hpp"
+#include "services/pop_up_stack.hpp"
 
 namespace coalside {
 

@@ -1,7 +1,7 @@
 #include "frontend/privacy_policy.hpp"
 
-#include "frontend/pop_up_stack.hpp"
 #include "platform/data/reflect.hpp"
+#include "services/pop_up_stack.hpp"
 
 namespace coalside {
 

@@ -1,12 +1,12 @@
 #include "frontend/rate_us_script.hpp"
 
 #include "ads/mob_ads_network.hpp"
-#include "frontend/pop_up_stack.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/net/http.hpp"
 #include "platform/time/time.hpp"
 #include "platform/tween/tweens.hpp"
+#include "services/pop_up_stack.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside {
 

@@ -1,10 +1,10 @@
 #include "frontend/settings_page.hpp"
 
-#include "frontend/pop_up_stack.hpp"
-#include "level/progress/game_settings.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/data/string_table.hpp"
+#include "services/game_settings.hpp"
+#include "services/pop_up_stack.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside {
 

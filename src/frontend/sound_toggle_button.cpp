@@ -1,10 +1,10 @@
 #include "frontend/sound_toggle_button.hpp"
 
-#include "level/progress/game_settings.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
+#include "services/game_settings.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside {
 

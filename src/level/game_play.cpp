@@ -4,10 +4,7 @@
 #include <cmath>
 
 #include "customers/character_manager.hpp"
-#include "frontend/sound_manager.hpp"
 #include "level/main_script.hpp"
-#include "level/progress/game_settings.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "level/progress/stars.hpp"
 #include "level/scene_time_manager.hpp"
@@ -16,6 +13,9 @@
 #include "platform/data/reflect.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/tween/tweens.hpp"
+#include "services/game_settings.hpp"
+#include "services/saved_progress.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside {
 

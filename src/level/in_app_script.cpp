@@ -1,9 +1,9 @@
 #include "level/in_app_script.hpp"
 
-#include "frontend/pop_up_stack.hpp"
 #include "level/level_selection_button.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/reflect.hpp"
+#include "services/pop_up_stack.hpp"
 
 namespace coalside {
 

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "level/progress/saved_progress.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside {
 

@@ -2,10 +2,10 @@
 
 #include "frontend/loading_scene.hpp"
 #include "frontend/screen_fader.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/fx/animator.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside {
 

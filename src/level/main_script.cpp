@@ -6,11 +6,11 @@
 #include "customers/character_manager.hpp"
 #include "kitchen/dispensers/click_to_item_generation_script.hpp"
 #include "level/game_play.hpp"
-#include "level/progress/game_settings.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/data/reflect.hpp"
+#include "services/game_settings.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside {
 

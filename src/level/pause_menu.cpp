@@ -1,11 +1,11 @@
 #include "level/pause_menu.hpp"
 
 #include "frontend/loading_scene.hpp"
-#include "frontend/pop_up_stack.hpp"
 #include "level/game_play.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/input/input.hpp"
 #include "platform/time/time.hpp"
+#include "services/pop_up_stack.hpp"
 
 namespace coalside {
 

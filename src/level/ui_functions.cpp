@@ -3,13 +3,13 @@
 #include "customers/character_manager.hpp"
 #include "frontend/loading_scene.hpp"
 #include "frontend/screen_fader.hpp"
-#include "frontend/sound_manager.hpp"
 #include "level/game_play.hpp"
 #include "level/main_script.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/time/time.hpp"
 #include "platform/tween/tweens.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside {
 

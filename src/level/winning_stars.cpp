@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "frontend/sound_manager.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/tween/tweens.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside {
 

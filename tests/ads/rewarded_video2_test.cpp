@@ -5,11 +5,11 @@
 #include <string>
 
 #include "ads/advert_state.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "platform/ads/ad_network_b.hpp"
 #include "platform/data/scene_manager.hpp"
 #include "platform/input/input.hpp"
 #include "platform/net/http.hpp"
+#include "services/saved_progress.hpp"
 #include "support/test_world.hpp"
 
 namespace coalside {

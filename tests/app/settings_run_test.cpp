@@ -19,11 +19,13 @@ struct LevelRun {
 };
 
 LevelRun Level1(const std::vector<std::string>& sets) {
-  const fs::path dir = fs::temp_directory_path() / ("coalside-settings-" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("coalside-settings-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  std::vector<std::string> args = {"--headless", "--level", "1", "--seconds", "2",
-                                   "--save-dir", dir.string(), "--dump", (dir / "d.json").string()};
+  std::vector<std::string> args = {"--headless", "--level", "1",
+                                   "--seconds",  "2",       "--save-dir",
+                                   dir.string(), "--dump",  (dir / "d.json").string()};
   for (const auto& s : sets) args.insert(args.end(), {"--set", s});
   testing_support::GameRun r = testing_support::RunGame(args);
   EXPECT_EQ(r.status, 0) << r.output;

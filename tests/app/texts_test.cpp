@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "frontend/settings_page.hpp"
-#include "level/progress/game_settings.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "platform/backend/sdl/sdl_text_cache.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/assets.hpp"
@@ -21,6 +19,8 @@
 #include "platform/data/string_table.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui.hpp"
+#include "services/game_settings.hpp"
+#include "services/saved_progress.hpp"
 #include "support/test_world.hpp"
 
 namespace coalside {
@@ -83,7 +83,10 @@ std::vector<std::string> Placeholders(const std::string& text) {
 }
 
 std::string Quoted(const std::string& text) {
-  return "'" + std::regex_replace(text, std::regex("\n"), "\\n") + "'";
+  std::string out(1, '\'');
+  for (char c : text) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+  out += '\'';
+  return out;
 }
 
 // A new English text shows up here by name, in each table that lacks it; so does an entry that
@@ -94,8 +97,8 @@ TEST(TextsTest, EveryTableHasEveryPlayerText) {
   for (const char* name : kTables) {
     SCOPED_TRACE(name);
     std::string error;
-    const StringTable::Entries entries =
-        StringTable::ReadFile((kAssets / "strings" / (std::string(name) + ".json")).string(), error);
+    const StringTable::Entries entries = StringTable::ReadFile(
+        (kAssets / "strings" / (std::string(name) + ".json")).string(), error);
     ASSERT_EQ(error, "");
     std::set<std::string> used;
     std::vector<std::string> values;

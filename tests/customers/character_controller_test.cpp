@@ -5,9 +5,9 @@
 #include <set>
 
 #include "customers/gameplay_fixture.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/image.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside::customers_test {
 namespace {

@@ -10,14 +10,14 @@
 #include "app/level_launch.hpp"
 #include "customers/character_controller.hpp"
 #include "customers/character_manager.hpp"
-#include "customers/tray_manager.hpp"
+#include "kitchen/items/tray_manager.hpp"
 #include "level/game_play.hpp"
 #include "level/main_script.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "platform/physics/box_collider_2d.hpp"
 #include "platform/sys/random.hpp"
 #include "platform/time/time.hpp"
+#include "services/saved_progress.hpp"
 #include "support/test_world.hpp"
 
 namespace coalside::customers_test {

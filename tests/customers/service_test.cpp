@@ -3,8 +3,8 @@
 #include <map>
 
 #include "customers/gameplay_fixture.hpp"
-#include "frontend/sound_manager.hpp"
 #include "platform/fx/animator.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside::customers_test {
 namespace {

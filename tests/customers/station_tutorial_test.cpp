@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "customers/tray_manager.hpp"
 #include "customers/tutorial_instruction.hpp"
+#include "kitchen/items/tray_manager.hpp"
 #include "level/main_script.hpp"
 #include "support/test_world.hpp"
 

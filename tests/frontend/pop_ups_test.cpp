@@ -5,16 +5,16 @@
 
 #include "ads/advert_state.hpp"
 #include "frontend/exit_pop_up.hpp"
-#include "frontend/pop_up_stack.hpp"
 #include "frontend/rate_us_script.hpp"
 #include "frontend/screen_fader.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "platform/data/scene_manager.hpp"
 #include "platform/input/input.hpp"
 #include "platform/net/http.hpp"
 #include "platform/sys/application.hpp"
 #include "platform/time/time.hpp"
 #include "platform/ui/image.hpp"
+#include "services/pop_up_stack.hpp"
+#include "services/saved_progress.hpp"
 #include "support/test_world.hpp"
 
 namespace coalside {

@@ -8,7 +8,6 @@
 #include "frontend/loading_scene.hpp"
 #include "frontend/main_scene.hpp"
 #include "frontend/screen_fader.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/data/scene_manager.hpp"
@@ -17,6 +16,7 @@
 #include "platform/input/input.hpp"
 #include "platform/time/time.hpp"
 #include "platform/ui/image.hpp"
+#include "services/saved_progress.hpp"
 #include "support/test_world.hpp"
 
 namespace coalside {

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/pop_up_stack.hpp"
 #include "level/pause_menu.hpp"
-#include "level/progress/game_settings.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/backend/backend.hpp"
@@ -17,6 +14,9 @@
 #include "platform/input/input.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/text.hpp"
+#include "services/game_settings.hpp"
+#include "services/pop_up_stack.hpp"
+#include "services/saved_progress.hpp"
 #include "support/test_world.hpp"
 
 namespace coalside {
@@ -135,8 +135,9 @@ TEST_F(SettingsPageTest, MusicAndEffectsEachMuteAlone) {
     tw.Step();
     EXPECT_FLOAT_EQ(VoiceVolume("music_loop"), c.musicVolume);
     Audio().played.clear();
-    tw.Get("ExitPopUpController").GetComponent<engine::AudioSource>()->PlayOneShot(
-        engine::Assets::GetClip("button_click"));
+    tw.Get("ExitPopUpController")
+        .GetComponent<engine::AudioSource>()
+        ->PlayOneShot(engine::Assets::GetClip("button_click"));
     EXPECT_EQ(Audio().played.size(), c.clickHeard ? 1u : 0u);
     EXPECT_EQ(Audio().masterVolume, 1.f) << "the master switch stays on";
   }

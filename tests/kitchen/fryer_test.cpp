@@ -2,7 +2,7 @@
 
 #include "kitchen/kitchen_fixture.hpp"
 #include "level/main_script.hpp"
-#include "level/progress/saved_progress.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside::kitchen_test {
 namespace {

@@ -4,7 +4,7 @@
 #include "kitchen/items/product_details.hpp"
 #include "kitchen/kitchen_fixture.hpp"
 #include "level/main_script.hpp"
-#include "level/progress/saved_progress.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside::kitchen_test {
 namespace {

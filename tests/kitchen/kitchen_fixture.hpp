@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "customers/tray_manager.hpp"
 #include "kitchen/items/kitchen_items.hpp"
+#include "kitchen/items/tray_manager.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/core/world.hpp"

@@ -1,10 +1,10 @@
 // Whole levels played by hand: every dish cooked at the stations with the pointer alone, from
 // the order shown to the customer paying.
 #include "customers/gameplay_fixture.hpp"
-#include "customers/tray_manager.hpp"
 #include "kitchen/grill/bbq_baker_and_attacher.hpp"
 #include "kitchen/items/kitchen_items.hpp"
 #include "kitchen/items/product_details.hpp"
+#include "kitchen/items/tray_manager.hpp"
 #include "support/kitchen_hand.hpp"
 #include "support/run_game.hpp"
 

@@ -1,6 +1,6 @@
 // Assist mode on a level: the starting page says so, the level lasts 1.3 times as long, and a
 // win earns one star at most, also when assist was on only for a moment of the level.
-#include "level/progress/game_settings.hpp"
+#include "services/game_settings.hpp"
 
 #include "level/level_fixture.hpp"
 #include "level/progress/stars.hpp"
@@ -18,8 +18,10 @@ TEST_F(AssistModeTest, StartingPageSaysSoAndTheLevelLastsLonger) {
     float seconds;
   };
   // 60 s; with the time boost 90 s; assist stretches either, rounded to whole seconds.
-  const Case cases[] = {{0, false, "1:00", 60}, {1, false, "1:18", 78},
-                        {0, true, "1:30", 90},  {1, true, "1:57", 117}};
+  const Case cases[] = {{0, false, "1:00", 60},
+                        {1, false, "1:18", 78},
+                        {0, true, "1:30", 90},
+                        {1, true, "1:57", 117}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shownTime);
     Fresh();

@@ -4,13 +4,13 @@
 
 #include "customers/gameplay_fixture.hpp"
 #include "frontend/loading_scene.hpp"
-#include "frontend/sound_manager.hpp"
 #include "kitchen/items/kitchen_items.hpp"
 #include "kitchen/items/product_details.hpp"
 #include "level/coin_particles_mover.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/box_collider_2d.hpp"
 #include "platform/ui/text.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside::customers_test {
 namespace {

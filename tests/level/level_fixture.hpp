@@ -11,7 +11,6 @@
 #include "frontend/loading_scene.hpp"
 #include "level/game_play.hpp"
 #include "level/main_script.hpp"
-#include "level/progress/saved_progress.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "level/scene_time_manager.hpp"
 #include "level/ui_functions.hpp"
@@ -20,6 +19,7 @@
 #include "platform/data/scene_manager.hpp"
 #include "platform/time/time.hpp"
 #include "platform/ui/text.hpp"
+#include "services/saved_progress.hpp"
 #include "support/test_world.hpp"
 
 namespace coalside {

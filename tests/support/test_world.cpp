@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "app/input_script.hpp"
-#include "frontend/pop_up_stack.hpp"
 #include "frontend/rate_us_script.hpp"
 #include "platform/ads/test_ad_network.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -22,6 +21,7 @@
 #include "platform/sys/log.hpp"
 #include "platform/sys/random.hpp"
 #include "platform/time/time.hpp"
+#include "services/pop_up_stack.hpp"
 
 namespace testing_support {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "frontend/sound_manager.hpp"
 #include "kitchen/items/kitchen_input.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/time/time.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside {
 

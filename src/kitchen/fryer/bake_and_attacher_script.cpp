@@ -1,6 +1,5 @@
 #include "kitchen/fryer/bake_and_attacher_script.hpp"
 
-#include "frontend/sound_manager.hpp"
 #include "kitchen/items/cooking.hpp"
 #include "kitchen/items/kitchen_input.hpp"
 #include "kitchen/items/kitchen_items.hpp"
@@ -9,6 +8,7 @@
 #include "platform/core/world.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/input/input.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside {
 

@@ -1,15 +1,15 @@
 #include "kitchen/grill/bbq_baker_and_attacher.hpp"
 
-#include "customers/tray_manager.hpp"
-#include "frontend/sound_manager.hpp"
 #include "kitchen/items/cooking.hpp"
 #include "kitchen/items/kitchen_input.hpp"
 #include "kitchen/items/kitchen_items.hpp"
+#include "kitchen/items/tray_manager.hpp"
 #include "level/main_script.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/box_collider_2d.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside {
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "frontend/sound_manager.hpp"
 #include "kitchen/items/kitchen_input.hpp"
 #include "kitchen/items/kitchen_items.hpp"
-#include "level/progress/game_settings.hpp"
 #include "platform/time/time.hpp"
+#include "services/game_settings.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside {
 

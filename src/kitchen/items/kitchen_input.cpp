@@ -1,7 +1,7 @@
 #include "kitchen/items/kitchen_input.hpp"
 
-#include "customers/tray_manager.hpp"
 #include "kitchen/items/product_details.hpp"
+#include "kitchen/items/tray_manager.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collider_2d.hpp"
 #include "platform/render/camera.hpp"

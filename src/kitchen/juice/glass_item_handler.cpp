@@ -1,13 +1,13 @@
 #include "kitchen/juice/glass_item_handler.hpp"
 
-#include "customers/tray_manager.hpp"
-#include "frontend/sound_manager.hpp"
 #include "kitchen/items/kitchen_input.hpp"
 #include "kitchen/items/kitchen_items.hpp"
+#include "kitchen/items/tray_manager.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/fx/particle_system.hpp"
 #include "platform/input/input.hpp"
 #include "platform/tween/tweens.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside {
 

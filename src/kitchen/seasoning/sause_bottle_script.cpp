@@ -1,12 +1,12 @@
 #include "kitchen/seasoning/sause_bottle_script.hpp"
 
-#include "frontend/sound_manager.hpp"
 #include "kitchen/items/kitchen_input.hpp"
 #include "kitchen/items/kitchen_items.hpp"
 #include "kitchen/items/product_details.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/physics/polygon_collider_2d.hpp"
 #include "platform/render/sprite_renderer.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside {
 

@@ -1,9 +1,9 @@
 #include "level/progress/selection_scene.hpp"
 
-#include "level/progress/saved_progress.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/data/string_table.hpp"
 #include "platform/tween/tweens.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside {
 

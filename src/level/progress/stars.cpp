@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "level/progress/saved_progress.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside {
 

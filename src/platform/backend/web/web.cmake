@@ -16,7 +16,7 @@ endforeach()
 
 file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
   src/platform/*.cpp src/level/*.cpp src/customers/*.cpp src/kitchen/*.cpp src/frontend/*.cpp
-  src/ads/*.cpp src/app/*.cpp)
+  src/ads/*.cpp src/services/*.cpp src/app/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX "src/platform/backend/sdl/|src/platform/store/store.cpp")
 list(FILTER WEB_SOURCES EXCLUDE REGEX "src/platform/net/http.cpp|src/app/windowed.cpp")
 

@@ -1,12 +1,12 @@
-#include "level/progress/game_settings.hpp"
+#include "services/game_settings.hpp"
 
 #include <cctype>
 
-#include "level/progress/saved_progress.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/data/string_table.hpp"
 #include "platform/sys/application.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside {
 
@@ -56,7 +56,7 @@ const char* GameSettings::TableName(Language language) {
 
 const char* GameSettings::OwnName(Language language) {
   return language > System && language < kLanguageCount ? kLanguages[language].ownName
-                                                          : kLanguages[English].ownName;
+                                                        : kLanguages[English].ownName;
 }
 
 GameSettings::Language GameSettings::FromLocale(const std::string& locale) {

@@ -1,4 +1,4 @@
-#include "customers/tray_manager.hpp"
+#include "kitchen/items/tray_manager.hpp"
 
 #include <functional>
 

@@ -1,13 +1,13 @@
-#include "customers/tray_manager.hpp"
+#include "kitchen/items/tray_manager.hpp"
 
 #include <algorithm>
 
 #include "customers/character_controller.hpp"
-#include "frontend/sound_manager.hpp"
 #include "kitchen/items/kitchen_input.hpp"
 #include "kitchen/items/kitchen_items.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/input/input.hpp"
+#include "services/sound_manager.hpp"
 
 namespace coalside {
 

@@ -1,14 +1,14 @@
-#include "level/progress/game_settings.hpp"
+#include "services/game_settings.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 
-#include "level/progress/saved_progress.hpp"
 #include "platform/data/string_table.hpp"
 #include "platform/sys/application.hpp"
 #include "platform/ui/text.hpp"
+#include "services/saved_progress.hpp"
 #include "support/test_world.hpp"
 
 namespace coalside {
@@ -22,10 +22,18 @@ TEST(GameSettingsTest, SystemLocaleGivesTheClosestOfOurLanguages) {
     L language;
   };
   const Case cases[] = {
-      {"es_ES.UTF-8", L::Spanish},  {"es_MX", L::Spanish},          {"de_AT.UTF-8@euro", L::German},
-      {"fr-CA", L::French},         {"FR", L::French},              {"pt-BR", L::PortugueseBrazil},
-      {"pt_PT.UTF-8", L::PortugueseBrazil}, {"en_GB.UTF-8", L::English}, {"ja_JP", L::English},
-      {"C", L::English},            {"C.UTF-8", L::English},        {"", L::English},
+      {"es_ES.UTF-8", L::Spanish},
+      {"es_MX", L::Spanish},
+      {"de_AT.UTF-8@euro", L::German},
+      {"fr-CA", L::French},
+      {"FR", L::French},
+      {"pt-BR", L::PortugueseBrazil},
+      {"pt_PT.UTF-8", L::PortugueseBrazil},
+      {"en_GB.UTF-8", L::English},
+      {"ja_JP", L::English},
+      {"C", L::English},
+      {"C.UTF-8", L::English},
+      {"", L::English},
       {"esperanto", L::English},
   };
   for (const Case& c : cases) EXPECT_EQ(GameSettings::FromLocale(c.locale), c.language) << c.locale;

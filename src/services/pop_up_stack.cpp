@@ -1,4 +1,4 @@
-#include "frontend/pop_up_stack.hpp"
+#include "services/pop_up_stack.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "level/progress/saved_progress.hpp"
+#include "services/saved_progress.hpp"
 
 #include "platform/store/store.hpp"
 

@@ -1,4 +1,4 @@
-#include "frontend/sound_manager.hpp"
+#include "services/sound_manager.hpp"
 
 #include <gtest/gtest.h>
 
