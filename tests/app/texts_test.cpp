@@ -1,5 +1,6 @@
 // Every text a player reads, in every language: each has its entry in every table, and each fits
 // its box when laid out with the real fonts the way the window draws it.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -121,6 +122,36 @@ TEST(TextsTest, EveryTableHasEveryPlayerText) {
       EXPECT_FALSE(shown.empty()) << Quoted(english);
     }
   }
+}
+
+// The shipped fonts, regular and bold, draw every letter of every table (the browser draws
+// with the same files).
+TEST(TextsTest, FontsHaveEveryLetterOfEveryTable) {
+  ASSERT_EQ(TTF_Init(), 0);
+  for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+    TTF_Font* font = TTF_OpenFont((kAssets / "fonts" / file).c_str(), 24);
+    ASSERT_NE(font, nullptr) << file;
+    for (const char* name : kTables) {
+      std::string error;
+      for (const auto& [english, shown] : StringTable::ReadFile(
+               (kAssets / "strings" / (std::string(name) + ".json")).string(), error)) {
+        // UTF-8 to code points; the tables are valid UTF-8 (the JSON reader checks).
+        for (size_t i = 0; i < shown.size();) {
+          const auto lead = static_cast<unsigned char>(shown[i]);
+          const int n = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+          uint32_t cp = n == 1 ? lead : lead & (0x3f >> (n - 1));
+          for (int k = 1; k < n; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(shown[i + k]) & 0x3f);
+          i += static_cast<size_t>(n);
+          if (cp == '\n') continue;
+          EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
+              << file << " has no U+" << std::hex << cp << " for " << name << " " << Quoted(shown);
+        }
+      }
+    }
+    TTF_CloseFont(font);
+  }
+  TTF_Quit();
 }
 
 // Laid out as the window draws it at a phone's density of two pixels a point: no line wider
