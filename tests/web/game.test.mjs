@@ -1,8 +1,8 @@
 // The browser build in Debian's chromium, driven headless by puppeteer-core as a phone held
 // sideways: the page loads with its bar, HTTP goes through fetch, the splash and the main menu
 // draw, a link opens in a new tab, touches and the browser's Back go through the menus into a
-// level, dishes are cooked and served with one finger, and a won level's progress is still
-// there after a reload.
+// level, dishes are cooked and served with one finger, a won level's progress is still there
+// after a reload, and a browser that asks for Spanish gets the game in Spanish.
 // Needs build-web/ (scripts/web.sh --build-only).
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
@@ -98,7 +98,9 @@ async function tapUntil(paths, what, done, ms = 20000) {
 
 before(async () => {
   assert.ok(existsSync(join(site, 'index.html')), `no ${site}/index.html: run scripts/web.sh --build-only`);
-  server = spawn('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site],
+  // Any free port, unless COALSIDE_WEB_PORT names one (a shared machine may hand out ports).
+  server = spawn('python3', ['-m', 'http.server', process.env.COALSIDE_WEB_PORT || '0', '--bind', '127.0.0.1',
+                             '--directory', site],
                  {stdio: ['ignore', 'pipe', 'pipe']});
   const port = await new Promise((resolve, reject) => {
     server.on('error', reject);
@@ -299,5 +301,22 @@ describe('the game in a phone browser', () => {
     await page.reload({waitUntil: 'domcontentloaded'});
     await logged('First frame presented');
     assert.deepEqual((await dump()).keys, before);
+  });
+
+  test('a browser that asks for Spanish shows the game in Spanish', async () => {
+    // A page of its own; the helpers act on it from here on.
+    page = await browser.newPage();
+    await page.setViewport(phone);
+    page.on('console', (m) => lines.push(m.text()));
+    await page.evaluateOnNewDocument(() =>
+      Object.defineProperty(navigator, 'language', {get: () => 'es-ES'}));
+    await page.goto(base, {waitUntil: 'domcontentloaded'});
+    await until('the main menu', async () =>
+      (await dump().catch(() => ({}))).scene === '1.MainScene', 30000);
+    await tapUntil('Canvas/SettingsButton', 'the settings', (d) => shown(d, 'Canvas/Settings/Page'));
+    const d = await dump();
+    assert.equal(find(d, 'Canvas/Settings/Page/Panel/Title').text, 'Ajustes');
+    assert.equal(find(d, 'Canvas/Settings/Page/Panel/Language/Choice/Label').text,
+                 'Automático: Español');
   });
 });
