@@ -30,7 +30,6 @@ class SettingsPage : public engine::Behaviour {
   // The next language of the list, after the last the system's again.
   void NextLanguage();
 
-  bool isOpen() const { return page && page->activeSelf(); }
   // What the language button says for a saved choice.
   static std::string LanguageLabel(int32_t choice);
 

@@ -5,18 +5,18 @@
 
 namespace engine {
 
-// The texts of one language, keyed by the text as written in the content and the code (the
-// game's own language). Texts are looked up as they are shown, so content and code keep their
-// own texts and a change of language reaches every text on the next frame. A text that a
-// number or a name completes is an entry with placeholders, "{0}" to "{9}":
-// "Coins: {0}" -> "Monedas: {0}" shows "Coins: 120" as "Monedas: 120". A text the table lacks
-// is shown as written, with one warning naming it.
 // Marks a text of the code that players read, so that the check of the tables finds it; the
 // text itself is shown through the table like any other.
 constexpr const char* PlayerText(const char* english) {
   return english;
 }
 
+// The texts of one language, keyed by the text as written in the content and the code (the
+// game's own language). Texts are looked up as they are shown, so content and code keep their
+// own texts and a change of language reaches every text on the next frame. A text that a
+// number or a name completes is an entry with placeholders, "{0}" to "{9}":
+// "Coins: {0}" -> "Monedas: {0}" shows "Coins: 120" as "Monedas: 120". A text the table lacks
+// is shown as written, with one warning naming it.
 class StringTable {
  public:
   using Entries = std::map<std::string, std::string>;
