@@ -11,7 +11,7 @@ for t in "$@"; do targets+=(--target "$t"); done
 packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libtweeny-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev)
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev zlib1g-dev)
 
 scripts/install-packages.sh "${packages[@]}"
 

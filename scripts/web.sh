@@ -16,7 +16,7 @@ while (($#)); do
   shift
 done
 
-packages=(emscripten node-acorn nlohmann-json3-dev libtweeny-dev cmake ninja-build python3
+packages=(emscripten node-acorn nlohmann-json3-dev libtweeny-dev zlib1g-dev cmake ninja-build python3
   chromium)
 # A node from elsewhere brings its own npm.
 command -v npm >/dev/null || packages+=(npm)

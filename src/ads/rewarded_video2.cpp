@@ -70,10 +70,7 @@ bool RewardedVideo2::Settle(int32_t result, const std::string& rewardKey) {
           "-----------------------------Video completed - Offer a reward to the "
           "player-----------------------");
       SavedProgress::Set(rewardKey, 1);
-      // Wider than the saved integer: a balance near the top stays there instead of wrapping.
-      SavedProgress::Set(keys::kCoins,
-                         static_cast<int32_t>(std::min<int64_t>(
-                             int64_t{SavedProgress::Get(keys::kCoins)} + kRewardCoins, INT32_MAX)));
+      SavedProgress::Add(keys::kCoins, kRewardCoins);
       return true;
     default:
       return false;

@@ -1,5 +1,7 @@
 #include "app/command_line.hpp"
 
+#include "app/option_checks.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -72,7 +74,8 @@ const char* Usage() {
          "  --version             print the version\n"
          "  --help                print this help\n"
          "\n"
-         "Exit status: 0 done, 2 bad command line, 3 bad content.\n";
+         "Exit status: 0 done, 1 a screenshot or dump not written, 2 bad command line,\n"
+         "3 bad content.\n";
 }
 
 std::optional<int64_t> Options::FrameLimit() const {
@@ -152,8 +155,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.seed = n;
     } else if (a == "--promo-server") {
       if (!value(v)) return fail("--promo-server needs an address");
-      if (!v.empty() && v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
-        return fail("--promo-server needs an http:// or https:// address");
+      if (std::string why = CheckPromoServer(v); !why.empty())
+        return fail("--promo-server " + Quoted(v) + ": " + why);
       o.promoServer = v;
     } else if (a == "--save-dir") {
       if (!value(v) || v.empty()) return fail("--save-dir needs a folder");

@@ -5,6 +5,7 @@
 #include "app/object_centre.hpp"
 #include "platform/core/world.hpp"
 #include "platform/store/store.hpp"
+#include "platform/sys/whole_file.hpp"
 #include "platform/ui/text.hpp"
 
 namespace coalside {
@@ -48,12 +49,10 @@ json DumpWorld(engine::World& world) {
   return root;
 }
 
-bool WriteDump(engine::World& world, const std::string& file) {
-  std::ofstream out(file);
-  if (!out) return false;
+std::string WriteDump(engine::World& world, const std::string& file) {
   // Keys may hold any bytes; replace what is not UTF-8 rather than fail the whole dump.
-  out << DumpWorld(world).dump(1, ' ', false, json::error_handler_t::replace) << '\n';
-  return static_cast<bool>(out);
+  return engine::WriteWholeFile(
+      file, DumpWorld(world).dump(1, ' ', false, json::error_handler_t::replace) + '\n');
 }
 
 }  // namespace coalside

@@ -18,11 +18,13 @@
 #include "app/dump.hpp"
 #include "app/input_script.hpp"
 #include "app/level_launch.hpp"
+#include "app/option_checks.hpp"
 #include "app/windowed.hpp"
+#include "platform/backend/backend.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
-#include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/assets.hpp"
+#include "platform/data/content_limits.hpp"
 #include "platform/data/load_context.hpp"
 #include "platform/data/scene_manager.hpp"
 #include "platform/net/http.hpp"
@@ -39,28 +41,28 @@ namespace {
 using engine::Log;
 
 constexpr int kExitOk = 0;
+constexpr int kExitNotWritten = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitContent = 3;
 
 namespace fs = std::filesystem;
 
-// Reads a whole file; on failure says why in `why`. (A folder opens as a stream on Linux and
-// reads as nothing, so it is told apart first.)
-bool ReadFile(const std::string& path, std::string& out, std::string& why) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    why = "it is a folder";
-    return false;
-  }
+// Reads a whole input file of at most limits::kInputBytes; on failure says why in `why`. The
+// bound holds while reading too, for a file that grows after it was checked.
+bool ReadInputFile(const std::string& path, std::string& out, std::string& why) {
+  if (why = CheckInputFile(path); !why.empty()) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    const int err = errno;
-    why = fs::exists(path, ec) ? std::strerror(err) : "no such file";
+    why = std::strerror(errno);
     return false;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
+  out.resize(engine::limits::kInputBytes + 1);
+  in.read(out.data(), static_cast<std::streamsize>(out.size()));
+  out.resize(static_cast<size_t>(in.gcount()));
+  if (out.size() > engine::limits::kInputBytes) {
+    why = "larger than " + std::to_string(engine::limits::kInputBytes >> 20) + " MB";
+    return false;
+  }
   return true;
 }
 
@@ -158,7 +160,10 @@ int RunHeadless(const Options& o, engine::World& world, InputPlayer* player,
     ++f;
     if (shotFrame) {
       shotTaken = true;
-      TakeScreenshot(*o.screenshot);
+      if (!TakeScreenshot(*o.screenshot)) {
+        status = kExitNotWritten;
+        over = true;
+      }
       // Its pictures go with it; anything loaded later is only measured again.
       engine::Devices::SetRender(std::make_unique<engine::HeadlessRenderDevice>());
     }
@@ -186,6 +191,55 @@ int RunHeadless(const Options& o, engine::World& world, InputPlayer* player,
   return status;
 }
 
+namespace {
+
+// Runs the game in the world the way the options say, then writes the dump.
+int RunWorld(const Options& o, engine::World& world, InputPlayer* player) {
+  int status = kExitOk;
+  try {
+    std::string error;
+    LaunchFault fault = LaunchFault::None;
+    if (o.level && !LaunchLevel(*o.level, error, &fault)) {
+      if (fault == LaunchFault::NoSuchLevel) {
+        status = UsageError(error);
+      } else {
+        Log::Error(error);
+        status = kExitContent;
+      }
+    } else {
+      engine::SceneManager::SetWaitForBackgroundLoads(o.headless);
+      engine::SceneManager::LoadScene(FirstScene(o));
+      status = o.headless ? RunHeadless(o, world, player) : RunWindowed(o, world, player);
+    }
+  } catch (const engine::ContentError& e) {
+    Log::Error(std::string("Bad content: ") + e.what());
+    status = kExitContent;
+  }
+  if (o.dump) {
+    if (std::string why = WriteDump(world, *o.dump); !why.empty()) {
+      Log::Error("Cannot write the dump to " + *o.dump + " (" + why + ")");
+      if (status == kExitOk) status = kExitNotWritten;
+    }
+  }
+  return status;
+}
+
+// A --scene that is not a scene of the build order is a usage error; a build order that
+// cannot be read is bad content.
+int CheckSceneOption(const Options& o) {
+  if (!o.scene) return kExitOk;
+  try {
+    if (std::string why = CheckScene(*o.scene, engine::SceneManager::BuildList()); !why.empty())
+      return UsageError("--scene " + *o.scene + ": " + why);
+  } catch (const engine::ContentError& e) {
+    Log::Error(std::string("Bad content: ") + e.what());
+    return kExitContent;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
 int RunMain(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = ParseCommandLine(args);
@@ -209,7 +263,7 @@ int RunMain(int argc, char** argv) {
   std::unique_ptr<InputPlayer> player;
   if (o.input) {
     std::string text, error, why;
-    if (!ReadFile(*o.input, text, why))
+    if (!ReadInputFile(*o.input, text, why))
       return UsageError("cannot read input file " + *o.input + ": " + why);
     InputScript script;
     if (!InputScript::Parse(text, *o.input, script, error)) return UsageError(error);
@@ -218,37 +272,17 @@ int RunMain(int argc, char** argv) {
 
   engine::Random::Seed(o.seed.value_or(o.headless ? 1u : RandomSeedFromClock()));
   auto& store = engine::Store::Instance();
-  store.Open(o.saveDir.value_or(engine::Store::DefaultDirectory()));
-  for (auto& [key, value] : o.sets) store.SetInt(key, value);
-  GameSettings::ApplySound();
-  GameSettings::ApplyLanguage();
-
   int status = kExitOk;
   {
     engine::World world;
-    try {
-      std::string error;
-      LaunchFault fault = LaunchFault::None;
-      if (o.level && !LaunchLevel(*o.level, error, &fault)) {
-        if (fault == LaunchFault::NoSuchLevel) {
-          status = UsageError(error);
-        } else {
-          Log::Error(error);
-          status = kExitContent;
-        }
-      } else {
-        engine::SceneManager::SetWaitForBackgroundLoads(o.headless);
-        engine::SceneManager::LoadScene(FirstScene(o));
-        status =
-            o.headless ? RunHeadless(o, world, player.get()) : RunWindowed(o, world, player.get());
-      }
-    } catch (const engine::ContentError& e) {
-      Log::Error(std::string("Bad content: ") + e.what());
-      status = kExitContent;
-    }
-    if (o.dump && !WriteDump(world, *o.dump)) {
-      Log::Error("Cannot write the dump to " + *o.dump);
-      if (status == kExitOk) status = kExitUsage;
+    // The scene is checked against the build order before the save is opened or written.
+    status = CheckSceneOption(o);
+    if (status == kExitOk) {
+      store.Open(o.saveDir.value_or(engine::Store::DefaultDirectory()));
+      for (auto& [key, value] : o.sets) store.SetInt(key, value);
+      GameSettings::ApplySound();
+      GameSettings::ApplyLanguage();
+      status = RunWorld(o, world, player.get());
     }
   }
   engine::Http::Shutdown();

@@ -23,6 +23,7 @@ int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
   engine::Application::SetOpener(&engine::Application::DesktopOpener);
   std::optional<int64_t> limit = o.FrameLimit();
   bool shotTaken = false;
+  bool shotFailed = false;
   InputHandDevice* bot = nullptr;
   auto keepGoing = [&] {
     if (engine::Application::quitRequested()) return false;
@@ -37,7 +38,11 @@ int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
     if (o.screenshot && !shotTaken &&
         engine::Time::realtimeSinceStartup() >= o.screenshotAt.value_or(0) && world.frame() > 0) {
       shotTaken = true;
-      TakeScreenshot(*o.screenshot);
+      // A picture that cannot be written ends the run as a failure.
+      if (!TakeScreenshot(*o.screenshot)) {
+        shotFailed = true;
+        return false;
+      }
     }
     if (bot) bot->DrawTrail();
     return true;
@@ -50,15 +55,14 @@ int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
     bot = nullptr;
   }
   // After the bot's level the window stays, for a person to go on.
-  return app.Run(world, keepGoing);
+  const int status = app.Run(world, keepGoing);
+  return shotFailed ? 1 : status;
 }
 
 bool TakeScreenshot(const std::string& file) {
-  bool ok = engine::Devices::Render().SaveScreenshot(file);
-  if (ok)
-    Log::Info("Screenshot written to " + file);
-  else
-    Log::Warning("Could not write a screenshot to " + file);
+  // The device says why in one line when it cannot.
+  const bool ok = engine::Devices::Render().SaveScreenshot(file);
+  if (ok) Log::Info("Screenshot written to " + file);
   return ok;
 }
 

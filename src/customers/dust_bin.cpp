@@ -29,7 +29,7 @@ void DustBin::OnTriggerEnter2D(engine::Collider2D* other) {
   item->tag = tags::kUntagged;
   const int price = product->ProductPrice;
   main->SetCoinsCounter(main->CoinsCounter() - price);
-  SavedProgress::Set(keys::kCoins, SavedProgress::Get(keys::kCoins) - price);
+  SavedProgress::Add(keys::kCoins, -int64_t{price});
   engine::Ref<engine::GameObject> target(item);
   engine::Tweens::Jump(target, gameObject()->position(), 1.0f, 1, 1.0f);
   engine::Tweens::Scale(target, 0.0f, 1.0f).OnComplete([target] {

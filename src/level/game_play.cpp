@@ -137,12 +137,13 @@ engine::Routine GamePlay::WinningState() {
   if (main.coinRainPS) main.coinRainPS->Play();
   if (main.moneyRainPS) main.moneyRainPS->Play();
   const int earned = main.CoinsCounter();
-  SavedProgress::Set(keys::kCoins, SavedProgress::Get(keys::kCoins) + earned);
+  SavedProgress::Add(keys::kCoins, earned);
   DimTheWorld(main);
   const bool shown = ShowPage(*this, main, main.WinningPage, "a WinningPage", 1.0f);
   const std::string bestKey = SavedProgress::PreviousCashKey(level);
   const int previous = SavedProgress::Get(bestKey, 0);
-  if (earned > previous) SavedProgress::Set(bestKey, earned);
+  // Bests only rise, so one at or below this copy's is at or below the save's too.
+  if (earned > previous) SavedProgress::KeepHigher(bestKey, earned);
   SavedProgress::Set(SavedProgress::Composite(main.savingStartupString, level), 1);
   int stars = Stars::ForCoins(earned, SelectionScene::TargetCoinsForThisLevel);
   if (assistPlayed || GameSettings::AssistOn())

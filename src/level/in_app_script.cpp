@@ -122,14 +122,15 @@ bool InAppScript::Buy(int32_t price, const SavedKey& key, std::vector<Ref<Button
                       size_t index) {
   // Every item is sold once: a second call (a binding fired twice) charges nothing.
   if (SavedProgress::IsSet(key)) return false;
-  // Wider than the saved integer, so a price beyond any balance cannot wrap round.
-  const int64_t left = int64_t{SavedProgress::Get(keys::kCoins)} - price;
-  if (left < 0) {
-    ShowNotice();
+  // Checked and charged by the store on the save's own balance: another copy of the game may
+  // have spent the coins, or bought the item, since this one read them.
+  if (!SavedProgress::Buy(price, key)) {
+    if (SavedProgress::IsSet(key))
+      MarkBought(buttons, index);
+    else
+      ShowNotice();
     return false;
   }
-  SavedProgress::Set(keys::kCoins, static_cast<int32_t>(left));
-  SavedProgress::Set(key, 1);
   MarkBought(buttons, index);
   return true;
 }

@@ -20,6 +20,19 @@ void SavedProgress::Set(std::string_view key, int32_t value) {
   engine::Store::Instance().SetInt(key, value);
 }
 
+int32_t SavedProgress::Add(const SavedKey& key, int64_t delta) {
+  return engine::Store::Instance().AddInt(key.name, delta);
+}
+
+int32_t SavedProgress::KeepHigher(std::string_view key, int32_t value) {
+  return engine::Store::Instance().MaxInt(key, value);
+}
+
+bool SavedProgress::Buy(int64_t price, const SavedKey& flag) {
+  return engine::Store::Instance().TakeInt(keys::kCoins.name, price, flag.name) ==
+         engine::Store::Take::Taken;
+}
+
 std::string SavedProgress::Composite(std::string_view prefix, int level) {
   return std::string(prefix) + std::to_string(level);
 }

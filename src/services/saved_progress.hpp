@@ -43,6 +43,13 @@ class SavedProgress {
   static void Set(const SavedKey& key, int32_t value);
   static void Set(std::string_view key, int32_t value);
   static bool IsSet(const SavedKey& key) { return Get(key) == 1; }
+  // Changes made by the store on the value the save holds, clamped to 32 bits, so that a
+  // second copy of the game on the same save loses nothing; each returns the resulting value.
+  static int32_t Add(const SavedKey& key, int64_t delta);
+  static int32_t KeepHigher(std::string_view key, int32_t value);
+  // Pays price in "Coins" for the flag key, once: false when the coins do not cover it or the
+  // flag is set already (by this copy or another).
+  static bool Buy(int64_t price, const SavedKey& flag);
   // "prefix" + decimal level number, no separator.
   static std::string Composite(std::string_view prefix, int level);
   static std::string PreviousCashKey(int level) {

@@ -1,5 +1,6 @@
 // Runs the real program the way scripts and tools do, and checks its command-line contract.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -93,7 +94,7 @@ TEST_F(CliTest, DumpHoldsKeysSceneAndObjects) {
 
 TEST_F(CliTest, HeadlessLogLinesCarryTheFrameAndLevel) {
   Write("scenes/Start.json", R"({"objects": []})");
-  Result r = RunGame(With({"--frames", "2", "--scene", "Missing"}));
+  Result r = RunGame(With({"--frames", "2", "--scene", "Other"}));
   EXPECT_EQ(r.status, 3) << r.output;
   EXPECT_NE(r.output.find("\tE\t"), std::string::npos) << r.output;
 }
@@ -118,6 +119,13 @@ TEST_F(CliTest, BadPathsAndLevelsAreUsageErrorsBeforeTheRun) {
     {"name": "Five", "components": [{"type": "LevelSelectionButton", "levelNumber": "5"}]}
   ]})");
   const std::string dir = (root_ / "folder").string(), missing = (root_ / "none").string();
+  // A FIFO with no writer, which an open would wait on for ever, and a file past the bound.
+  const std::string fifo = (root_ / "fifo").string(), huge = (root_ / "huge.txt").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Write("huge.txt", "0.1 tap Box\n");
+  fs::resize_file(huge, (16u << 20) + 1);
+  // Outside the content folder, where a path could lead.
+  std::ofstream(root_.parent_path() / "Start.json") << R"({"objects": []})";
   struct Case {
     std::vector<std::string> args;
     std::string error;
@@ -137,6 +145,13 @@ TEST_F(CliTest, BadPathsAndLevelsAreUsageErrorsBeforeTheRun) {
            (root_ / "nan.txt").string() + " is not a folder"},
       {{"--dump", dir}, "cannot write the dump to " + dir + ": it is a folder"},
       {{"--level", "4"}, "--level 4: there is no such level; the levels are 1 to 3, 5"},
+      {{"--input", "/dev/zero"}, "cannot read input file /dev/zero: not a regular file"},
+      {{"--input", fifo}, "cannot read input file " + fifo + ": not a regular file"},
+      {{"--input", huge}, "cannot read input file " + huge + ": larger than 16 MB"},
+      {{"--scene", "Nowhere"},
+       "--scene Nowhere: there is no such scene; the scenes are Start, Other"},
+      {{"--scene", "../scenes/Start"}, "--scene ../scenes/Start: a scene is named, not a path"},
+      {{"--scene", "Other/../../Start"}, "--scene Other/../../Start: a scene is named, not a path"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.error);
@@ -158,6 +173,32 @@ TEST_F(CliTest, BadPathsAndLevelsAreUsageErrorsBeforeTheRun) {
   // A level of the table still starts.
   Result level = RunGame(With({"--frames", "2", "--level", "5", "--scene", "Start"}));
   EXPECT_EQ(level.status, 0) << level.output;
+}
+
+// A screenshot or a dump that cannot be written completely fails the run with one line, and is
+// never reported as written.
+TEST_F(CliTest, OutputThatCannotBeWrittenFailsTheRun) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--screenshot", "/dev/full", "--at", "0.5"},
+       "Display: cannot write the picture to /dev/full (No space left on device)"},
+      {{"--dump", "/dev/full"}, "Cannot write the dump to /dev/full (No space left on device)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    auto args = With({"--fps", "10", "--seconds", "1"});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Result r = RunGame(args);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("\tE\t" + c.error + "\n"), std::string::npos) << r.output;
+    size_t errors = 0;
+    for (size_t at = 0; (at = r.output.find("\tE\t", at)) != std::string::npos; ++at) ++errors;
+    EXPECT_EQ(errors, 1u) << r.output;
+    EXPECT_EQ(r.output.find("written"), std::string::npos) << r.output;
+  }
 }
 
 // A headless screenshot is the frame at --at; the picture is a real PNG of the drawn scene.

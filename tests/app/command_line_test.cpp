@@ -36,6 +36,19 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
       {{"--autoplay", "--bot-speed", "nan"}, "--bot-speed needs a number of seconds"},
       {{"--autoplay", "--bot-speed", "61"}, "--bot-speed needs a number of seconds"},
       {{"--autoplay", "--input", "play.txt"}, "--autoplay and --input"},
+      {{"--promo-server", "ftp://promo.test"}, "needs an http:// or https:// address"},
+      {{"--promo-server", "http://"}, "names no host"},
+      {{"--promo-server", "https:///offers"}, "names no host"},
+      {{"--promo-server", "http://:8080"}, "names no host"},
+      {{"--promo-server", "http://[::1"}, "no closing ']'"},
+      {{"--promo-server", "http://[]:80"}, "not an address"},
+      {{"--promo-server", "http://[::1]x"}, "followed by something else"},
+      {{"--promo-server", "http://a b"}, "no spaces or control characters"},
+      {{"--promo-server", "http://promo.test\n/x"}, "no spaces or control characters"},
+      {{"--promo-server", "http://promo.test:0"}, "port"},
+      {{"--promo-server", "http://promo.test:65536"}, "port"},
+      {{"--promo-server", "http://promo.test:"}, "port"},
+      {{"--promo-server", "http://pro{mo}.test"}, "characters no host name has"},
   };
   for (auto& c : cases) {
     ParseResult r = ParseCommandLine(c.args);
@@ -95,6 +108,13 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.sets[0], (std::pair<std::string, int32_t>{"Coins", 15}));
   EXPECT_EQ(o.sets[1], (std::pair<std::string, int32_t>{"a=b", -2})) << "the last '=' splits";
   EXPECT_EQ(o.screenshotAt, 1.5);
+
+  for (const char* address : {"", "http://127.0.0.1:18140", "https://promo.test/offers?from=2",
+                              "http://[::1]:8080/", "http://localhost#top", "https://a.b-c_d"}) {
+    ParseResult promo = ParseCommandLine({"--promo-server", address});
+    EXPECT_EQ(promo.error, "") << address;
+    EXPECT_EQ(promo.options.promoServer, address);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The kitchen as laid out in the content, for every level's menu with every upgrade bought:
-// nothing a finger picks up or taps overlaps anything else it could pick up or tap (or the
-// dustbin, which catches presses too), and every place things are dropped on is big enough
-// for a finger.
+// the touch box of nothing a finger picks up or taps overlaps the touch box of anything else it
+// could pick up or tap (or the dustbin's, which catches presses too), and every place things
+// are dropped on is big enough for a finger.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,9 +11,11 @@
 #include "kitchen/dispensers/item_generator_and_attacher.hpp"
 #include "kitchen/fryer/bake_and_attacher_script.hpp"
 #include "kitchen/grill/bbq_baker_and_attacher.hpp"
+#include "kitchen/items/kitchen_input.hpp"
 #include "kitchen/juice/glass_item_handler.hpp"
 #include "kitchen/seasoning/sause_bottle_script.hpp"
 #include "platform/physics/polygon_collider_2d.hpp"
+#include "platform/physics/press_callbacks.hpp"
 #include "platform/render/sprite_renderer.hpp"
 
 namespace coalside::customers_test {
@@ -29,16 +31,17 @@ Box FromBounds(const std::string& what, const engine::Bounds& b, int group = -1)
   return {what, b.min().x, b.min().y, b.max().x, b.max().y, group};
 }
 
-// A sprite as it would be drawn with its pivot at `at` and this world scale.
-Box SpriteAt(const std::string& what, const engine::SpriteRenderer& r, engine::Vec3 at,
-             float scale) {
+Box TouchBoxOf(const engine::GameObject& o, int group = -1) {
+  return FromBounds(o.Path(), TouchBox(o), group);
+}
+
+// The touch box of a sprite as it would be drawn with its pivot at `at` and this world scale.
+Box SpriteTouchBoxAt(const std::string& what, const engine::SpriteRenderer& r, engine::Vec3 at,
+                     float scale) {
   engine::Rect local = r.LocalRect();
-  return {what,
-          at.x + local.x * scale,
-          at.y + local.y * scale,
-          at.x + (local.x + local.w) * scale,
-          at.y + (local.y + local.h) * scale,
-          -1};
+  const engine::Vec3 lo{at.x + local.x * scale, at.y + local.y * scale, 0};
+  const engine::Vec3 hi{at.x + (local.x + local.w) * scale, at.y + (local.y + local.h) * scale, 0};
+  return FromBounds(what, engine::PressCallbacks::TouchBox(engine::Bounds::FromMinMax(lo, hi)));
 }
 
 bool Overlap(const Box& a, const Box& b) {
@@ -49,7 +52,7 @@ bool Overlap(const Box& a, const Box& b) {
 
 class KitchenLayoutTest : public GameplayTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(KitchenLayoutTest, PickablesKeepApartAndDropTargetsFitAFinger) {
+TEST_P(KitchenLayoutTest, TouchBoxesKeepApartAndDropTargetsFitAFinger) {
   UseLevel(GetParam());
   for (const auto* key :
        {&keys::kIsBurnerPurchased, &keys::kIsJuicerPurchased, &keys::kIsFryerPurchased})
@@ -65,46 +68,45 @@ TEST_P(KitchenLayoutTest, PickablesKeepApartAndDropTargetsFitAFinger) {
 
   // Stations of the shown sections.
   for (auto* d : tw.world.FindObjectsOfType<ItemGeneratorAndAttacher>())
-    pickable.push_back(FromBounds(d->gameObject()->Path(), sprite(d->gameObject())->bounds()));
+    pickable.push_back(TouchBoxOf(*d->gameObject()));
   for (auto* b : tw.world.FindObjectsOfType<SauseBottleScript>())
-    pickable.push_back(FromBounds(b->gameObject()->Path(), sprite(b->gameObject())->bounds()));
+    pickable.push_back(TouchBoxOf(*b->gameObject()));
   for (auto* m : tw.world.FindObjectsOfType<ClickToItemGenerationScript>()) {
-    pickable.push_back(
-        FromBounds(m->gameObject()->Path(), m->GetComponent<engine::Collider2D>()->bounds()));
+    pickable.push_back(TouchBoxOf(*m->gameObject()));
     // A portion in each basket, at the size the maker makes it.
     const auto* portion = m->itemPrefab ? sprite(m->itemPrefab.get()) : nullptr;
     ASSERT_NE(portion, nullptr);
     for (auto& place : m->arrayOfItemPositions)
       if (place && shown(place.get()))
-        pickable.push_back(SpriteAt(place->Path() + " portion", *portion, place->position(),
-                                    place->lossyScale().x));
+        pickable.push_back(SpriteTouchBoxAt(place->Path() + " portion", *portion, place->position(),
+                                            place->lossyScale().x));
   }
   const engine::GameObject& bin = tw.Get("Kitchen/DustBin");
-  pickable.push_back(FromBounds("dustbin", bin.GetComponent<engine::Collider2D>()->bounds()));
-  targets.push_back(pickable.back());
+  pickable.push_back(TouchBoxOf(bin));
+  targets.push_back(FromBounds("dustbin", bin.GetComponent<engine::Collider2D>()->bounds()));
 
   // Each seat's tray with what lies on it, and the meat of every dish on every burner place.
   std::vector<const engine::GameObject*> burnerPlaces;
+  std::vector<const engine::SpriteRenderer*> juicers;  // one glass at a time at each
   for (int seat = 0; seat < kSeats; ++seat) {
     engine::GameObject& tray = tw.Get("TrayTemplates/Tray" + std::to_string(seat));
     targets.push_back(
         FromBounds(tray.Path(), tray.GetComponent<engine::PolygonCollider2D>()->bounds()));
-    pickable.push_back(targets.back());
-    pickable.back().group = seat;
+    pickable.push_back(TouchBoxOf(tray, seat));
     std::vector<engine::GameObject*> stack{&tray};
     while (!stack.empty()) {
       engine::GameObject* o = stack.back();
       stack.pop_back();
       for (auto& c : o->children()) stack.push_back(c.get());
       if (auto* meat = o->GetComponent<BBQBakerAndAttacher>()) {
-        pickable.push_back(FromBounds(o->Path(), sprite(o)->bounds(), seat));
+        pickable.push_back(TouchBoxOf(*o, seat));
         if (seat != 0) continue;
         for (auto& place : meat->arrayOfCookingArea) {
           ASSERT_TRUE(place);
           if (!place->parent()->activeInHierarchy()) continue;
           const float scale = o->lossyScale().x + meat->scalingFactor;
-          pickable.push_back(
-              SpriteAt(place->Path() + " " + o->name, *sprite(o), place->position(), scale));
+          pickable.push_back(SpriteTouchBoxAt(place->Path() + " " + o->name, *sprite(o),
+                                              place->position(), scale));
           if (std::find(burnerPlaces.begin(), burnerPlaces.end(), place.get()) ==
               burnerPlaces.end()) {
             burnerPlaces.push_back(place.get());
@@ -114,12 +116,22 @@ TEST_P(KitchenLayoutTest, PickablesKeepApartAndDropTargetsFitAFinger) {
         }
       }
       if (o->GetComponent<GlassItemHandler>()) {
-        pickable.push_back(
-            FromBounds(o->Path(), o->GetComponent<engine::Collider2D>()->bounds(), seat));
+        pickable.push_back(TouchBoxOf(*o, seat));
         if (seat == 0)
           for (auto& juicer : o->GetComponent<GlassItemHandler>()->arrayOfArea)
-            if (juicer && shown(juicer->gameObject()))
+            if (juicer && shown(juicer->gameObject()) &&
+                std::find(juicers.begin(), juicers.end(), juicer.get()) == juicers.end()) {
+              juicers.push_back(juicer.get());
               targets.push_back(FromBounds(juicer->gameObject()->Path(), juicer->bounds()));
+              // The juiced glass waits at the spout to be taken back.
+              const engine::GameObject* spout = juicer->gameObject()->Find("SpoutPoint");
+              ASSERT_NE(spout, nullptr);
+              const engine::Vec3 by = spout->position() - o->position();
+              Box atSpout = TouchBoxOf(*o);
+              atSpout.what = juicer->gameObject()->Path() + " glass";
+              atSpout.x0 += by.x, atSpout.x1 += by.x, atSpout.y0 += by.y, atSpout.y1 += by.y;
+              pickable.push_back(atSpout);
+            }
       }
     }
   }
@@ -143,6 +155,51 @@ TEST_P(KitchenLayoutTest, PickablesKeepApartAndDropTargetsFitAFinger) {
     EXPECT_LE(b.x1, 4.8f) << b.what;
     EXPECT_GE(b.y0, -3.2f) << b.what;
   }
+}
+
+// Each half of the floor holds either the level's sections or its furniture, never both and
+// never neither; with every upgrade bought too.
+TEST_P(KitchenLayoutTest, EachHalfOfTheFloorIsFurnishedOrUsed) {
+  UseLevel(GetParam());
+  Load();
+  tw.Step(2);
+  for (int upgraded = 0; upgraded < 2; ++upgraded) {
+    for (const auto& [half, sections] :
+         {std::pair{"LeftHalf", std::vector<std::string>{"JuiceSection", "FriesBesideBBQSection"}},
+          std::pair{"RightHalf", std::vector<std::string>{"BBQSection", "FriesSection"}}}) {
+      bool used = false;
+      for (const auto& s : sections) used = used || tw.Get("Kitchen/" + s).activeSelf();
+      EXPECT_NE(tw.Get(std::string("Kitchen/") + half + "/Props").activeInHierarchy(), used)
+          << half << (upgraded ? " with the upgrades" : "");
+    }
+    for (const auto* key :
+         {&keys::kIsBurnerPurchased, &keys::kIsJuicerPurchased, &keys::kIsFryerPurchased})
+      SavedProgress::Set(*key, 1);
+    Load();
+    tw.Step(2);
+  }
+}
+
+// The furniture is to look at: a press on the prep table in the middle of a level takes
+// nothing, moves nothing and sounds nothing.
+TEST_F(GameplayTest, TheFurnitureTakesNoPress) {
+  UseLevel(2);
+  Load();
+  Play();
+  engine::GameObject& props = tw.Get("Kitchen/LeftHalf/Props");
+  ASSERT_TRUE(props.activeInHierarchy());
+  const engine::Vec2 at = props.GetComponent<engine::SpriteRenderer>()->bounds().center.xy();
+  const engine::Vec3 start = props.position();
+  tw.ClearRecords();
+  tw.Press(at);
+  tw.Step(2);
+  EXPECT_EQ(tw.world.Get<engine::PressCallbacks>().pressed(), nullptr);
+  tw.MoveTo(at + engine::Vec2{0.5f, 0.5f});
+  tw.Step(2);
+  tw.Release(at + engine::Vec2{0.5f, 0.5f});
+  tw.Step(2);
+  EXPECT_EQ(props.position(), start);
+  EXPECT_TRUE(tw.Sounds().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMenu, KitchenLayoutTest, ::testing::Range(1, 21),

@@ -58,19 +58,28 @@ TEST_F(GamePlayTest, OutcomeFollowsServedCustomersOnly) {
   }
 }
 
-// Level 7 with 100 saved coins; the best-coins key keeps the higher value, the page the old one.
+// Level 7 with 100 saved coins (or a balance at the limits); the best-coins key keeps the higher
+// value, the page the old one; the balance never wraps.
 TEST_F(GamePlayTest, WinRecordsBestCoinsAndPays) {
   struct Case {
     int storedBest;  // -1: absent
     int earned;
     int bestAfter;  // -1: still absent
+    int32_t coins = 100;
+    int64_t total = 100 + int64_t{earned};
   };
-  const Case cases[] = {{40, 35, 40}, {40, 40, 40}, {40, 41, 41},
-                        {-1, 0, -1},  {-1, 25, 25}, {-1, -20, -1}};
+  const Case cases[] = {{40, 35, 40},
+                        {40, 40, 40},
+                        {40, 41, 41},
+                        {-1, 0, -1},
+                        {-1, 25, 25},
+                        {-1, -20, -1},
+                        {-1, 30, 30, INT32_MAX - 8, INT32_MAX},
+                        {-1, -30, -1, INT32_MIN + 8, INT32_MIN}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "best " << c.storedBest << ", earned " << c.earned);
     Fresh();
-    SavedProgress::Set(keys::kCoins, 100);
+    SavedProgress::Set(keys::kCoins, c.coins);
     if (c.storedBest >= 0) SavedProgress::Set("PreviousCashLevel7", c.storedBest);
     SetLevel(7, 1, 120, 40);
     Load();
@@ -85,11 +94,11 @@ TEST_F(GamePlayTest, WinRecordsBestCoinsAndPays) {
       EXPECT_EQ(SavedProgress::Get("PreviousCashLevel7", 0), c.bestAfter);
     }
     EXPECT_EQ(SavedProgress::Get("LevelWon7", 0), 1);
-    EXPECT_EQ(SavedProgress::Get(keys::kCoins), 100 + c.earned);
+    EXPECT_EQ(SavedProgress::Get(keys::kCoins), c.total);
     EXPECT_EQ(TextOf("Canvas/WinningPage/LevelCashText"), std::to_string(c.earned));
     EXPECT_EQ(TextOf("Canvas/WinningPage/PreviousCashText"),
               std::to_string(c.storedBest < 0 ? 0 : c.storedBest));
-    EXPECT_EQ(TextOf("Canvas/WinningPage/TotalCashText"), std::to_string(100 + c.earned));
+    EXPECT_EQ(TextOf("Canvas/WinningPage/TotalCashText"), std::to_string(c.total));
   }
 }
 

@@ -809,6 +809,50 @@ def _bottle_chili(w, h):
     return "".join(s)
 
 
+# ================================================================ the kitchen's quiet half
+# What stands in the half of the kitchen a level does not use: closed crates, a prep table
+# with a cutting board and a chalk menu board, a potted plant. Nothing on it looks like a
+# station's food, so no one tries to pick it up.
+@sprite("kitchen_props", 840, 380, "gameplay_table")
+def _kitchen_props(w, h):
+    s = [shadow(110, 366, 100, 9, 0.25), shadow(440, 368, 210, 9, 0.22), shadow(740, 368, 70, 8, 0.25)]
+    # two closed crates, one on the other
+    for x, y, cw, ch in ((20, 246, 180, 116), (38, 140, 146, 106)):
+        lid = "".join(line(f"M{x + 8},{y + k}H{x + cw - 8}", "wood1", 4) for k in (ch // 3, 2 * ch // 3))
+        s.append(part(rrect(x, y, cw, ch, 10), "wood3", "wood2", sh=(0, 9), extra=lid))
+        for bx in (x + 16, x + cw - 16):
+            s.append(fill(rrect(bx - 6, y + 6, 12, ch - 12, 4), "wood2"))
+    # the prep table: top, legs and a shelf with a stack of plates
+    for lx in (254, 610):
+        s.append(part(rrect(lx, 214, 22, 152, 6), "steel2", "steel1", sh=(4, 0)))
+    s.append(part(rrect(248, 318, 388, 16, 6), "steel2", "steel1", sh=(0, 4)))
+    for k in range(3):
+        s.append(part(ell(330, 306 - k * 9, 48, 10), "cream0", "cream2", sh=(0, 3), sw=3))
+    s.append(part(rrect(232, 192, 420, 30, 10), "steel3", "steel1", sh=(0, 8),
+                  hl=[rrect(250, 197, 200, 6, 3)], light="steel4"))
+    # a cutting board with a knife on the table
+    s.append(part(rrect(282, 168, 170, 28, 12), "wood4", "wood3", sh=(0, 6)))
+    s.append(part(rrect(466, 178, 70, 12, 5), "steel3", "steel2", sh=(0, 3), sw=3))
+    s.append(part(rrect(532, 176, 40, 16, 6), "coal2", "coal1", sh=(0, 3), sw=3))
+    # the chalk menu board on its easel, lines of chalk for its writing
+    s.append(line("M520,180 L546,40 M640,180 L614,40", "wood1", 10))
+    board = "".join(line(f"M{x0},{y}H{x1}", "cream1", 5, opacity=0.85)
+                    for x0, x1, y in ((536, 612, 74), (536, 596, 98), (536, 620, 122), (536, 588, 146)))
+    board += fill(circ(616, 98, 7), "ember3", opacity=0.9) + fill(circ(600, 146, 7), "green3", opacity=0.9)
+    s.append(part(rrect(520, 52, 120, 112, 10), "coal1", "coal0", sh=(0, 6), extra=board))
+    s.append(line(rrect(520, 52, 120, 112, 10), "wood2", 7))
+    # a potted plant
+    for a, r in ((-60, 62), (-25, 70), (10, 66), (45, 60), (80, 52), (-95, 48)):
+        t = math.radians(a - 90)
+        cx, cy = 740 + r * 0.8 * math.cos(t), 250 + r * math.sin(t)
+        s.append(g(part(ell(cx, cy, 22, 44), "green1", "green0", sh=(4, 0), sw=4),
+                   transform=f"rotate({a},{f(cx)},{f(cy)})"))
+    s.append(part("M682,262 H798 L784,362 C783,366 780,368 776,368 H704 C700,368 697,366 696,362Z",
+                  "orange0", "ember0", sh=(6, 0), hl=[rrect(700, 276, 10, 60, 5)], light="orange2"))
+    s.append(part(rrect(674, 250, 132, 24, 8), "orange1", "orange0", sh=(0, 5)))
+    return "".join(s)
+
+
 # ================================================================ bin, coins, particles
 @sprite("dustbin", 180, 230, "gameplay_table")
 def _dustbin(w, h):
@@ -920,10 +964,15 @@ def chili_pod(cx, cy, k=1.0):
 
 
 DISHES = {
-    "dish_chicken_leg": lambda: plate() + scaled(lambda: chicken_leg("cooked") + pepper_topping(), 0.68, 10, 40),
-    "dish_steak": lambda: plate() + scaled(lambda: steak("cooked"), 0.6, 10, 40),
-    "dish_sausage": lambda: plate() + scaled(lambda: sausage("cooked"), 0.62, 8, 54)
-    + scaled(lambda: sausage("cooked"), 0.62, 12, 34),
+    # Each dish as it is served: the leg with its ketchup, the steak on its lettuce, the sausage
+    # in a bun with a line of ketchup.
+    "dish_chicken_leg": lambda: plate() + scaled(lambda: chicken_leg("cooked"), 0.62, 4, 40)
+    + scaled(lambda: ketchup_dollop(45, 34), 0.5, 76, 64, keep=0.9),
+    "dish_steak": lambda: plate() + scaled(lambda: lettuce_leaf(50, 40, 1.0, -10), 0.62, 4, 48, keep=0.9)
+    + scaled(lambda: steak("cooked"), 0.54, 22, 38),
+    "dish_sausage": lambda: plate() + scaled(lambda: bread_roll(55, 36), 1.0, 9, 40)
+    + scaled(lambda: sausage("cooked"), 0.6, 10, 44)
+    + line("M30,72 q8,-8 16,0 t16,0 t16,0 t16,0", "red1", 6),
     "dish_apple_juice": lambda: scaled(lambda: juice_in_glass("apple"), 0.56, 14, 4)
     + scaled(lambda: apple(0, 0, 1.0), 0.5, 98, 100, keep=0.8),
     "dish_orange_juice": lambda: scaled(lambda: juice_in_glass("orange"), 0.56, 14, 4)

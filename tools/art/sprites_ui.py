@@ -583,15 +583,16 @@ sprite("popup_generic", PW, PH, "popups")(popup_frame(lambda: food.coin(0, 0, 40
 
 
 # ---------------------------------------------------------------- order bubble
-@sprite("order_bubble", 300, 250, "order")
+@sprite("order_bubble", 496, 396, "order")
 def _order_bubble(w, h):
-    # one path for the body and its tail, so shade and outline run round both
-    d = ("M52,8 H248 A44,44 0 0 1 292,52 V160 A44,44 0 0 1 248,204 H118 L54,244 L72,204 H52"
-         " A44,44 0 0 1 8,160 V52 A44,44 0 0 1 52,8Z")
+    # one path for the body and its tail, so shade and outline run round both; the body's
+    # middle lies 28 px above the canvas's
+    d = ("M52,8 H444 A44,44 0 0 1 488,52 V288 A44,44 0 0 1 444,332 H150 L70,388 L96,332 H52"
+         " A44,44 0 0 1 8,288 V52 A44,44 0 0 1 52,8Z")
     s = fill(d, "out", opacity=0.2, transform="translate(0,5)")
     s += part(d, "cream0", "cream2", sh=(0, 8), sw=SW + 1)
     # the dish icon sits on a soft round plate on the left
-    s += fill(circ(78, 104, 62), "cream2", opacity=0.6)
+    s += fill(circ(88, 170, 70), "cream2", opacity=0.6)
     s += fill(rrect(40, 18, 70, 10, 5), "white", opacity=0.9)
     return s
 

@@ -588,8 +588,10 @@ def judge(rc, out, scratch, timed_out):
         return "crash", name
     if rc == 0:
         return "ok0", ""
-    # A mutated level table may no longer hold the level the case starts: a usage error.
-    if rc == 2 and re.search(r"--level \d+: there is no such level", out):
+    # A mutated level table may no longer hold the level the case starts, nor a mutated build
+    # order the scene: a usage error.
+    if rc == 2 and re.search(r"--level \d+: there is no such level"
+                             r"|--scene .*: there is no such scene", out):
         return "ok2", ""
     if rc == 3:
         if len(errors) != 1:

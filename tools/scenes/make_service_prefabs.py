@@ -242,9 +242,15 @@ def tray():
 
 # --- The order pop-up ---------------------------------------------------------------------------
 
-# Lines per order -> (scale of a line, distance between lines): they fill the right half of the
-# bubble's body (which spans y -0.4..0.6 around its middle at y 0.1), the dish icon its left.
-LINE_LAYOUT = {2: (1.0, 0.4), 3: (0.92, 0.3), 4: (0.76, 0.235)}
+# The bubble opens to scale 0.86 (animations/order_popup). At that size every icon is at least
+# 0.5 world units tall and every tick box 0.35, so an order reads on a phone held sideways.
+# The dish icon stands on the left; the lines fill a grid of two columns and up to two rows to
+# its right, each line an icon with its tick box over the icon's lower right corner.
+DISH_ICON = ([-0.8, 0.14], 0.95)
+LINE_COLUMNS = (-0.13, 0.7)          # x of a line's icon
+LINE_ROWS = {1: (0.22,), 2: (0.59, -0.15)}
+LINE_BOX_SCALE = 1.85                # the tick box, its tick and its icon scale with the line
+ICON_FROM_BOX = [-0.138, 0.107]      # in the line's own units
 
 
 def order_popup():
@@ -252,19 +258,20 @@ def order_popup():
     entries = []
     for i, (dish, lines, _) in enumerate(DISHES):
         children = []
-        scale, step = LINE_LAYOUT[len(lines)]
+        rows = LINE_ROWS[(len(lines) + 1) // 2]
         for k, (item, icon) in enumerate(lines):
-            y = round(0.1 + step * ((len(lines) - 1) / 2 - k), 3)
-            children.append(node(item, [0.14, y], [sprite("check_box", layer, 22)], [
-                node("Tick", [0.02, 0.02], [sprite("tick", layer, 24)], active=False),
-                node("Icon", [0.36, 0], [sprite(icon, layer, 23)]),
-            ], scale=scale))
+            x = LINE_COLUMNS[k % 2] - ICON_FROM_BOX[0] * LINE_BOX_SCALE
+            y = rows[k // 2] - ICON_FROM_BOX[1] * LINE_BOX_SCALE
+            children.append(node(item, [round(x, 3), round(y, 3)], [sprite("check_box", layer, 24)], [
+                node("Tick", [0, 0], [sprite("tick", layer, 25)], active=False, scale=0.8),
+                node("Icon", ICON_FROM_BOX, [sprite(icon, layer, 23)]),
+            ], scale=LINE_BOX_SCALE))
             # Odd places hold the parts of the bubble that are not checklist lines.
             if k < len(lines) - 1:
                 children.append(node("Gap%d" % k))
-        children.append(node("DishIcon", [-0.36, 0.1], [sprite(dish, layer, 22)], scale=0.9))
+        children.append(node("DishIcon", DISH_ICON[0], [sprite(dish, layer, 22)], scale=DISH_ICON[1]))
         entries.append(node("Order%d" % i, None, None, children, active=False))
-    return node("OrderPopup", [0.74, 2.02], [
+    return node("OrderPopup", [0.45, 2.2], [
         sprite("order_bubble", layer, 20),
         {"type": "Animator", "controller": "animations/order_popup", "enabled": False},
     ], entries, scale=0)
@@ -310,7 +317,10 @@ def customer(index, figure):
 # kitchen lies below y -1.25. The barbecue and the fries counter take the right half, the juice
 # bar and the fries counter beside the barbecue the left half (the mirror of the other one), so
 # that any two sections the menu shows together keep apart; the dustbin stands alone between
-# the halves at the bottom, below the ways from the stations up to the trays.
+# the halves at the bottom, below the ways from the stations up to the trays. Every thing a
+# finger takes answers within 0.75 x 0.75 units around its middle, so no two of them stand
+# closer than that: each section has a back row (dispensers, bottles) at y -1.62 and a front row
+# (grills, fryers, juicers and what they hold) below it.
 
 def dispenser(name, art, position, scale, item, look, product_name):
     # Pressed, it gives a copy of `look` to carry onto a tray.
@@ -325,17 +335,17 @@ def dispenser(name, art, position, scale, item, look, product_name):
 def burner(name, art, position, active=True):
     # Two places side by side on the grill, each free while nothing lies on it.
     places = [node("Place%d" % k, [x, 0.06], [{"type": "BoxCollider2D", "size": [0.72, 0.85]}])
-              for k, x in enumerate((-0.36, 0.36))]
+              for k, x in enumerate((-0.38, 0.38))]
     return node(name, position, [sprite(art, COUNTER, 5)], places, active=active)
 
 
 def bbq_section():
     return node("BBQSection", None, None, [
-        dispenser("BreadBasket", "bread_basket", [0.95, -1.6], 0.8, "BreadObject", "bread_roll", "Bread"),
-        dispenser("LettuceBowl", "lettuce_bowl", [0.95, -2.22], 0.8, "LettuceObject", "lettuce_leaf", "Lettuce"),
-        dispenser("SauceBowl", "sauce_bowl", [0.95, -2.85], 0.8, "KetchupObject", "ketchup_dollop", "Ketchup"),
-        burner("Burner", "burner", [2.45, -2.25]),
-        burner("ExtraBurner", "burner_extra", [3.98, -2.25], active=False),
+        dispenser("BreadBasket", "bread_basket", [1.85, -1.56], 0.8, "BreadObject", "bread_roll", "Bread"),
+        dispenser("LettuceBowl", "lettuce_bowl", [0.9, -2.45], 0.8, "LettuceObject", "lettuce_leaf", "Lettuce"),
+        dispenser("SauceBowl", "sauce_bowl", [0.9, -1.56], 0.8, "KetchupObject", "ketchup_dollop", "Ketchup"),
+        burner("Burner", "burner", [2.3, -2.37]),
+        burner("ExtraBurner", "burner_extra", [3.83, -2.37], active=False),
     ], active=False)
 
 
@@ -356,21 +366,21 @@ def juicer(name, art, position, active=True):
 
 def juice_section():
     return node("JuiceSection", None, None, [
-        juicer("Juicer", "juicer", [-2.3, -2.3]),
-        juicer("ExtraJuicer", "juicer_extra", [-1.05, -2.3], active=False),
-        dispenser("AppleCrate", "crate_apple", [-4.3, -1.65], 0.7, "AppleObject", "fruit_apple", "Apple"),
-        dispenser("OrangeCrate", "crate_orange", [-4.3, -2.25], 0.7, "OrangeObject", "fruit_orange", "Orange"),
-        dispenser("StrawberryCrate", "crate_strawberry", [-4.3, -2.85], 0.7, "StrawberryObject",
+        juicer("Juicer", "juicer", [-1.95, -2.3]),
+        juicer("ExtraJuicer", "juicer_extra", [-0.85, -2.3], active=False),
+        dispenser("AppleCrate", "crate_apple", [-4.39, -1.62], 0.7, "AppleObject", "fruit_apple", "Apple"),
+        dispenser("OrangeCrate", "crate_orange", [-3.59, -1.62], 0.7, "OrangeObject", "fruit_orange", "Orange"),
+        dispenser("StrawberryCrate", "crate_strawberry", [-2.79, -1.62], 0.7, "StrawberryObject",
                   "fruit_strawberry", "Strawberry"),
-        dispenser("IceBucket", "ice_bucket", [-3.4, -1.75], 0.7, "IceObject", "ice_cubes", "Ice"),
-        dispenser("StrawCup", "straw_cup", [-3.4, -2.7], 0.7, "StrawObject", "straw", "Straw"),
+        dispenser("IceBucket", "ice_bucket", [-4.2, -2.6], 0.7, "IceObject", "ice_cubes", "Ice"),
+        dispenser("StrawCup", "straw_cup", [-3.2, -2.6], 0.7, "StrawObject", "straw", "Straw"),
     ], active=False)
 
 
 def fryer(name, art, position, active=True):
     # Two baskets; a portion is put in at local scale 1, so the place sets its size.
     places = [node("Place%d" % k, [x, 0.1], scale=0.85) for k, x in enumerate((-0.33, 0.33))]
-    return node(name, position, [sprite(art, COUNTER, 5)], places, active=active, scale=0.8)
+    return node(name, position, [sprite(art, COUNTER, 5)], places, active=active, scale=1.15)
 
 
 def bottle(section, name, art, position, seasoning):
@@ -394,19 +404,26 @@ def fries_section(section, side):
         return [round(side * x, 3), y]
     places = ["%s/%s/Place%d" % (section, f, p) for f in ("Fryer", "ExtraFryer") for p in (0, 1)]
     return node(section, None, None, [
-        fryer("Fryer", "fryer", at(3.9, -1.8)),
-        fryer("ExtraFryer", "fryer_extra", at(3.9, -2.74), active=False),
-        node("FriesMaker", at(2.75, -2.3), [
+        fryer("Fryer", "fryer", at(2.1, -2.6)),
+        fryer("ExtraFryer", "fryer_extra", at(3.9, -2.6), active=False),
+        node("FriesMaker", at(0.8, -2.5), [
             sprite("fryer_maker", COUNTER, 6),
             {"type": "BoxCollider2D", "size": [1.0, 1.25]},
             {"type": "ClickToItemGenerationScript", "itemGenerationTime": TIMINGS["fries_maker"],
              "itemThatAreCurrentlyGenerate": 2, "GeneratedItemName": "FriesObject",
              "itemPrefab": {"prefab": "fries_item"}, "arrayOfItemPositions": places},
         ], scale=0.75),
-        bottle(section, "SaltBottle", "bottle_salt", at(0.8, -2.3), "salt"),
-        bottle(section, "PepperBottle", "bottle_pepper", at(1.35, -2.3), "pepper"),
-        bottle(section, "ChiliBottle", "bottle_chili", at(1.9, -2.3), "chili"),
+        bottle(section, "SaltBottle", "bottle_salt", at(1.6, -1.65), "salt"),
+        bottle(section, "PepperBottle", "bottle_pepper", at(2.5, -1.65), "pepper"),
+        bottle(section, "ChiliBottle", "bottle_chili", at(3.4, -1.65), "chili"),
     ], active=False)
+
+
+def unused_half(name, x, sections):
+    # Drawn on the counter layer below the stations; no collider, so it never takes a press.
+    return node(name, None, [
+        {"type": "UnusedHalfProps", "arrayOfSections": sections, "props": name + "/Props"},
+    ], [node("Props", [x, -2.25], [sprite("kitchen_props", COUNTER, 1)], active=False)])
 
 
 def kitchen():
@@ -415,6 +432,9 @@ def kitchen():
         juice_section(),
         fries_section("FriesSection", 1),
         fries_section("FriesBesideBBQSection", -1),
+        # A half whose sections the level leaves out gets its furniture instead of bare tiles.
+        unused_half("LeftHalf", -2.55, ["JuiceSection", "FriesBesideBBQSection"]),
+        unused_half("RightHalf", 2.55, ["BBQSection", "FriesSection"]),
         # Takes a cooked or burnt item dragged over it, and charges its price.
         node("DustBin", [0, -2.75], [
             sprite("dustbin", COUNTER, 8),

@@ -31,7 +31,7 @@ void ItemGeneratorAndAttacher::Update() {
 
 void ItemGeneratorAndAttacher::OnTouchBegin() {
   location = PointerWorldPoint(myCamera.get());
-  if (stop || !SpriteContains(GetComponent<engine::SpriteRenderer>(), location)) return;
+  if (stop || !TouchBoxContains(*gameObject(), location)) return;
   engine::GameObject* copy = engine::World::Current().CreateObject(nameToAttachWith);
   copy->SetPosition(location);
   auto* look = copy->AddComponent<engine::SpriteRenderer>();

@@ -91,7 +91,7 @@ void BBQBakerAndAttacher::ShowBeforeServe(bool on) {
 void BBQBakerAndAttacher::OnTouchBegin() {
   location = PointerWorldPoint(myCamera.get());
   if (RawOnBurner()) return;
-  if (!SpriteContains(mySpriteRenderer.get(), location)) return;
+  if (!TouchBoxContains(*gameObject(), location)) return;
   SetLayerOfShownSprites(*gameObject(), layers::kDraggableItem);
   stop = true;
   if (myAudioSource) myAudioSource->Stop();

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "kitchen/items/kitchen_input.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/data/sprite.hpp"
@@ -14,7 +15,7 @@ namespace coalside {
 // chimes when done, and carried back onto its own tray it ticks the grill line. Left on the
 // burner it burns after the same time again and can then only go to the dustbin. It reads the
 // pointer itself every frame.
-class BBQBakerAndAttacher : public engine::Behaviour {
+class BBQBakerAndAttacher : public engine::Behaviour, public ReadsPointerItself {
   ENGINE_COMPONENT(BBQBakerAndAttacher)
  public:
   engine::Sprite uncookedShape;

@@ -4,6 +4,7 @@
 #include "kitchen/items/tray_manager.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collider_2d.hpp"
+#include "platform/physics/press_callbacks.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/sys/log.hpp"
@@ -39,8 +40,26 @@ engine::Vec3 PointerWorldPoint(const engine::Camera* camera) {
   return w;
 }
 
-bool SpriteContains(const engine::SpriteRenderer* sprite, engine::Vec3 point) {
-  return sprite && sprite->bounds().Contains(point);
+// Colliders catch presses within a fingertip's box too.
+[[maybe_unused]] static const bool kFingertipSet =
+    (engine::PressCallbacks::minTouchSide = kMinTouchSide, true);
+
+engine::Bounds TouchBox(const engine::GameObject& object) {
+  bool readsPointer = false;
+  for (const auto& c : object.components())
+    readsPointer = readsPointer || dynamic_cast<const ReadsPointerItself*>(c.get()) != nullptr;
+  const engine::Collider2D* collider = nullptr;
+  if (!readsPointer)
+    for (auto* c : object.GetComponents<engine::Collider2D>())
+      if (c->enabled()) {
+        collider = c;
+        break;
+      }
+  return engine::PressCallbacks::TouchBox(collider ? collider->bounds() : SpriteBox(object));
+}
+
+bool TouchBoxContains(const engine::GameObject& object, engine::Vec3 point) {
+  return TouchBox(object).Contains(point);
 }
 
 bool BoxesOverlap(const engine::Bounds& a, const engine::Bounds& b) {

@@ -36,9 +36,26 @@ void DispatchTouch(T& object) {
 // The pointer's world point at depth 0, through the given camera (none: the main camera).
 engine::Vec3 PointerWorldPoint(const engine::Camera* camera);
 
-// Hit test of a polling object: the point lies in the box of the drawn sprite, edges included.
-// The box sits at the sprite's depth, so only objects in the depth-0 plane can be hit.
-bool SpriteContains(const engine::SpriteRenderer* sprite, engine::Vec3 point);
+// A fingertip: everything a finger picks up or taps in a level answers within a box at least
+// this wide and tall, in world units (about 46 CSS px on a phone 390 px tall).
+inline constexpr float kMinTouchSide = 0.75f;
+
+// Marks a behaviour that reads the pointer itself every frame (DispatchTouch) and tests the
+// press against its object's drawn sprite, whatever colliders the object has.
+class ReadsPointerItself {
+ public:
+  virtual ~ReadsPointerItself() = default;
+};
+
+// The box in which a press takes the object: the box of the shape its press is tested against
+// (the drawn sprite of an object with a behaviour that reads the pointer itself, otherwise its
+// collider, otherwise its sprite), grown about its middle to at least kMinTouchSide on each side.
+// The box sits at the shape's depth. Everything that aims at a thing (the bot too) uses this box.
+engine::Bounds TouchBox(const engine::GameObject& object);
+
+// Hit test of a polling object: the point lies in its touch box, edges included. The box sits
+// at the sprite's depth, so only objects in the depth-0 plane can be hit.
+bool TouchBoxContains(const engine::GameObject& object, engine::Vec3 point);
 // "Over": two world boxes overlap, touching included.
 bool BoxesOverlap(const engine::Bounds& a, const engine::Bounds& b);
 engine::Bounds SpriteBox(const engine::GameObject& object);

@@ -43,7 +43,7 @@ void SauseBottleScript::Update() {
 void SauseBottleScript::OnTouchBegin() {
   location = PointerWorldPoint(myCamera.get());
   auto* sprite = GetComponent<engine::SpriteRenderer>();
-  if (stop || !SpriteContains(sprite, location)) return;
+  if (stop || !sprite || !TouchBoxContains(*gameObject(), location)) return;
   gameObject()->SetPosition(location);
   gameObject()->SetEulerAngles({0, 0, angleToRotateAt});
   sprite->sortingLayerName = layers::kDraggableItem;

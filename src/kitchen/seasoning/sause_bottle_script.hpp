@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kitchen/items/kitchen_input.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/data/audio_clip.hpp"
@@ -13,7 +14,7 @@ namespace coalside {
 // A seasoning bottle: picked up it tilts as if pouring; dropped over trays it seasons every
 // one under it whose order has its slot, and goes back upright to its place. Never used up.
 // It reads the pointer itself every frame.
-class SauseBottleScript : public engine::Behaviour {
+class SauseBottleScript : public engine::Behaviour, public ReadsPointerItself {
   ENGINE_COMPONENT(SauseBottleScript)
  public:
   std::string nameOfItemToActive;

@@ -22,8 +22,7 @@ int Stars::Best(int level) {
 int Stars::Record(int level, int stars) {
   const int best = Best(level);
   if (stars <= best) return best;
-  SavedProgress::Set(SavedProgress::LevelStarsKey(level), stars);
-  return stars;
+  return std::clamp(SavedProgress::KeepHigher(SavedProgress::LevelStarsKey(level), stars), 0, kMax);
 }
 
 }  // namespace coalside

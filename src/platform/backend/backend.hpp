@@ -34,8 +34,8 @@ class RenderDevice {
   // On the main thread: makes the texture of a picture that some device's decoder accepted.
   virtual bool AdoptPicture(Texture& texture, DecodedPicture& picture);
   virtual void Draw(const DrawList& list) = 0;
-  // Writes the last drawn frame as a PNG; false when this device cannot.
-  virtual bool SaveScreenshot(const std::string& /*pngPath*/) { return false; }
+  // Writes the last drawn frame as a PNG; false (with one line saying why) when it cannot.
+  virtual bool SaveScreenshot(const std::string& pngPath);
 
  protected:
   // The font file a text command is drawn with: its own, else the content's default (a missing
@@ -68,5 +68,15 @@ class Devices {
   static void SetRender(std::unique_ptr<RenderDevice> device);
   static void SetAudio(std::unique_ptr<AudioDevice> device);
 };
+
+// Made by the backend the game is built with (the window's, or the browser's).
+// A render device with no window, for screenshots of headless runs: the software renderer
+// into a 960 x 640 picture. Null (after an error in the log) when it cannot start, and always
+// in the browser.
+std::unique_ptr<RenderDevice> MakeOffscreenRenderDevice();
+
+// The mixer when an output device opens, else the silent device, with one warning in the log
+// per process.
+std::unique_ptr<AudioDevice> MakeAudioDevice();
 
 }  // namespace engine

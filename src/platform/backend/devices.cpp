@@ -31,6 +31,11 @@ PictureDecoder RenderDevice::MakePictureDecoder() const {
   };
 }
 
+bool RenderDevice::SaveScreenshot(const std::string& pngPath) {
+  Log::Error("Display: this device draws no picture to save as " + pngPath);
+  return false;
+}
+
 bool RenderDevice::AdoptPicture(Texture& texture, DecodedPicture& picture) {
   texture.width = picture.width;
   texture.height = picture.height;

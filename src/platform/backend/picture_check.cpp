@@ -1,6 +1,7 @@
 #include "platform/backend/picture_check.hpp"
 
-#include <array>
+#include <zlib.h>
+
 #include <cstdint>
 
 namespace engine {
@@ -21,18 +22,8 @@ uint8_t Byte(const std::string& b, size_t at) {
 }
 
 uint32_t Crc32(const char* data, size_t size) {
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  uint32_t c = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) c = table[(c ^ uint8_t(data[i])) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  return static_cast<uint32_t>(
+      crc32(0L, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size)));
 }
 
 // Every chunk whole with a good checksum, the header first, pixel data, and the end chunk.

@@ -18,6 +18,9 @@ namespace limits {
 inline constexpr size_t kFileBytes = 4u << 20;
 // Bytes of one sound or font (760 KB): each is read whole into memory to be checked.
 inline constexpr size_t kMediaBytes = 64u << 20;
+// Bytes of an --input script (the longest a test or tool writes is a few KB): it is read whole
+// before the run, and a stream such as /dev/zero would otherwise fill the memory.
+inline constexpr size_t kInputBytes = 16u << 20;
 // Nesting of JSON values (13): readers walk values by recursion, one stack frame per level.
 // Room for two levels per object of the deepest hierarchy (a node and its children) and more.
 inline constexpr int kJsonDepth = 100;

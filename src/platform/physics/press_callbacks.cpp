@@ -1,5 +1,6 @@
 #include "platform/physics/press_callbacks.hpp"
 
+#include <algorithm>
 #include <tuple>
 
 #include "platform/input/input.hpp"
@@ -11,6 +12,13 @@ namespace engine {
 
 // After the UI's pointer dispatch, which decides whether the UI owns the press.
 [[maybe_unused]] static const bool registered = (World::RegisterService<PressCallbacks>(10), true);
+
+Bounds PressCallbacks::TouchBox(const Bounds& shape) {
+  Bounds box = shape;
+  box.extents.x = std::max(box.extents.x, minTouchSide / 2);
+  box.extents.y = std::max(box.extents.y, minTouchSide / 2);
+  return box;
+}
 
 Collider2D* PressCallbacks::FrontMostAt(World& world, Vec2 worldPoint) {
   Scene* scene = world.activeScene();
@@ -24,7 +32,11 @@ Collider2D* PressCallbacks::FrontMostAt(World& world, Vec2 worldPoint) {
     for (auto& c : o->components()) {
       if (!(c->kinds() & kCollider) || !c->enabled()) continue;
       auto* collider = static_cast<Collider2D*>(c.get());
-      if (collider->OverlapPoint(worldPoint)) {
+      const Bounds touch = TouchBox(collider->bounds());
+      const Vec3 lo = touch.min(), hi = touch.max();
+      const bool inTouchBox = minTouchSide > 0 && worldPoint.x >= lo.x && worldPoint.x <= hi.x &&
+                              worldPoint.y >= lo.y && worldPoint.y <= hi.y;
+      if (inTouchBox || collider->OverlapPoint(worldPoint)) {
         hit = collider;
         break;
       }

@@ -8,10 +8,12 @@ namespace engine {
 
 // Press, drag and release over colliders, in the Pointer phase after the UI has looked at the
 // pointer. A press that the UI did not take goes to the front-most collider under the pointer
-// (see FrontMostAt): its object's behaviours get OnMouseDown. While the pointer is held, the
-// same object gets OnMouseDrag every frame after the press frame, and OnMouseUp on release,
-// wherever the pointer is by then. If the object is destroyed or hidden meanwhile, the gesture
-// ends without further calls. Every release clears PointerCapture::uiOwnsPress.
+// (see FrontMostAt): its object's behaviours get OnMouseDown. A collider answers a press inside
+// its shape or inside its touch box (TouchBox), so a small thing is still easy to hit. While the
+// pointer is held, the same object gets OnMouseDrag every frame after the press frame, and
+// OnMouseUp on release, wherever the pointer is by then. If the object is destroyed or hidden
+// meanwhile, the gesture ends without further calls. Every release clears
+// PointerCapture::uiOwnsPress.
 class PressCallbacks : public WorldService {
  public:
   void OnPhase(Phase phase, World& world) override;
@@ -19,7 +21,15 @@ class PressCallbacks : public WorldService {
   // The object that holds the current press, or null.
   GameObject* pressed() const { return pressed_.get(); }
 
-  // The active, enabled collider containing the world point that is drawn in front: higher
+  // The smallest side of a touch box in world units; 0 tests the shapes alone. The game sets
+  // it once for a fingertip.
+  static inline float minTouchSide = 0;
+  // The box a press on a shape with this world box is tested against: the box itself, grown
+  // about its middle on each side shorter than minTouchSide.
+  static Bounds TouchBox(const Bounds& shape);
+
+  // The active, enabled collider containing the world point (in its shape or its touch box)
+  // that is drawn in front: higher
   // sorting layer of its object's SpriteRenderer (objects without one count as the "Default"
   // layer, order 0), then higher sortingOrder, then smaller world z (nearer the camera), then
   // later in hierarchy order. Null when no collider contains the point.

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -147,6 +148,12 @@ bool Store::Open(const std::string& dir) {
     const std::string path = (fs::path(dir) / kFileName).string();
 
     std::string reason;
+    // Another program's file is never opened for writing: not even SQLite's journal switch.
+    if (IsStranger(path, reason)) {
+      Log::Warning("store: " + path + " is not this game's save (" + reason +
+                   "); leaving it as it is" + kNotSaved);
+      return false;
+    }
     Attempt attempt = TryOpen(path, reason);
     if (attempt == Attempt::Ok) {
       Log::Info("store: using " + path + " (" + std::to_string(values_.size()) + " keys)");
@@ -165,6 +172,18 @@ bool Store::Open(const std::string& dir) {
                      std::to_string(values_.size()) + " keys from it" + kNotSaved);
         return true;
       }
+    }
+    // A full disk: the save is read and shown, and written again once there is room.
+    if (attempt == Attempt::Full && Exists(path)) {
+      const std::string why = reason;
+      if (ReadOnlyLoad(path, reason) == Attempt::Ok) {
+        retryPath_ = path;
+        Log::Warning("store: " + path + " cannot be written now (" + why + "); read " +
+                     std::to_string(values_.size()) +
+                     " keys from it; progress is not being saved until there is room");
+        return true;
+      }
+      attempt = Attempt::Unusable;
     }
     // Another copy of the game holds the lock: its file is fine, leave it alone.
     if (attempt == Attempt::Busy) {
@@ -222,15 +241,63 @@ Store::Attempt Store::Fail(int code, const std::string& why, std::string& reason
     case SQLITE_READONLY:
     case SQLITE_PERM:
       return Attempt::ReadOnly;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+      return Attempt::Full;
     default:
       break;
   }
+  if (systemError == ENOSPC || systemError == EDQUOT) return Attempt::Full;
   // A file or companion the system will not let us create or write, often under a code that
   // names no cause (a log file that cannot be made in a read-only folder is CANTOPEN).
   if (systemError == EACCES || systemError == EPERM || systemError == EROFS) {
     return Attempt::ReadOnly;
   }
   return Attempt::Unusable;
+}
+
+bool Store::IsStranger(const std::string& path, std::string& reason) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) return false;
+  if (!fs::is_regular_file(status)) {
+    reason = fs::is_directory(status) ? "a folder" : "not a regular file";
+    return true;
+  }
+  // An empty file is what a copy killed at its first start leaves.
+  if (fs::file_size(path, ec) == 0 || ec) return false;
+  char header[16] = {};
+  {
+    std::ifstream in(path, std::ios::binary);
+    in.read(header, sizeof header);
+    if (!in && in.gcount() == 0) return false;
+  }
+  if (std::string_view(header, sizeof header) != std::string_view("SQLite format 3", 16)) {
+    reason = "not an SQLite file";
+    return true;
+  }
+  // Read without writing: a clean file as immutable, one with a log through it.
+  const char* options = Exists(path + "-wal") ? "?mode=ro" : "?mode=ro&immutable=1";
+  sqlite3* db = nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  std::vector<std::string> foreign;
+  if (sqlite3_open_v2((FileUri(path) + options).c_str(), &db,
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema WHERE tbl_name <> 'kv'", -1,
+                         &stmt, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+      foreign.push_back(std::string(type ? type : "?") + " " + (name ? name : "?"));
+    }
+  }
+  // A file whose schema cannot be read is a damaged save: the open that follows says so.
+  sqlite3_finalize(stmt);
+  sqlite3_close_v2(db);
+  if (foreign.empty()) return false;
+  reason = "an SQLite file with " + foreign.front();
+  if (foreign.size() > 1) reason += " and " + std::to_string(foreign.size() - 1) + " more";
+  return true;
 }
 
 Store::Attempt Store::TryOpen(const std::string& path, std::string& reason) {
@@ -296,6 +363,9 @@ Store::Attempt Store::TryOpen(const std::string& path, std::string& reason) {
                           " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                           -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
   if (rc != SQLITE_OK) return failSql(rc);
+  rc = sqlite3_prepare_v3(db_, "SELECT value FROM kv WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                          &select_, nullptr);
+  if (rc != SQLITE_OK) return failSql(rc);
 
   path_ = path;
   writeFailing_ = false;
@@ -321,8 +391,10 @@ Store::Attempt Store::ReadOnlyLoad(const std::string& path, std::string& reason)
     std::string check;
     if ((rc = Exec(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) {
       Attempt attempt = Fail(rc, sqlite3_errmsg(db_), reason);
-      // Without its shared-memory file a logged save cannot be read in place: read the file.
-      if (attempt == Attempt::Unusable || attempt == Attempt::ReadOnly) continue;
+      // Without its shared-memory file (none may be made, or no room for it) a logged save
+      // cannot be read in place: read the file.
+      if (attempt == Attempt::Unusable || attempt == Attempt::ReadOnly || attempt == Attempt::Full)
+        continue;
       return attempt;
     }
     if (check != "ok") return Fail(SQLITE_CORRUPT, "integrity check: " + check, reason);
@@ -364,6 +436,8 @@ Store::Attempt Store::Load(std::string& reason) {
 void Store::CloseHandles() {
   if (upsert_) sqlite3_finalize(upsert_);
   upsert_ = nullptr;
+  if (select_) sqlite3_finalize(select_);
+  select_ = nullptr;
   // The last connection to close folds the log back into the file and deletes it.
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -371,42 +445,49 @@ void Store::CloseHandles() {
 }
 
 void Store::Close() {
+  Retry();
   if (db_) Flush();
   CloseHandles();
   values_.clear();
   pending_.clear();
+  retryPath_.clear();
   writeFailing_ = false;
 }
 
 bool Store::Save() {
+  Retry();
+  if (!retryPath_.empty()) return false;
   return !db_ || Flush();
 }
 
-int32_t Store::GetInt(std::string_view key, int32_t defaultValue) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? defaultValue : it->second;
+int64_t Store::Stored(const std::string& key) {
+  sqlite3_bind_text64(select_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  int64_t value = 0;
+  // As at Load, a row this game could not have written counts as absent.
+  if (sqlite3_step(select_) == SQLITE_ROW && sqlite3_column_type(select_, 0) == SQLITE_INTEGER) {
+    value = sqlite3_column_int64(select_, 0);
+    if (value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max()) {
+      value = 0;
+    }
+  }
+  sqlite3_reset(select_);
+  sqlite3_clear_bindings(select_);
+  return value;
 }
 
-bool Store::HasKey(std::string_view key) const {
-  return values_.find(key) != values_.end();
-}
-
-void Store::SetInt(std::string_view key, int32_t value) {
-  values_.insert_or_assign(std::string(key), value);
-  if (!db_) return;
-  pending_.emplace(key);
-  Flush();
-}
-
-bool Store::Flush() {
-  if (pending_.empty()) return true;
-  // One transaction: a copy that waited out another one's lock saves everything it kept.
+bool Store::Flush(Purchase* purchase) {
+  if (pending_.empty() && !purchase) return true;
+  // One transaction from the values on the file: a copy that waited out another one's lock
+  // adds to what the other saved, and saves everything it kept.
   int rc = Exec(db_, "BEGIN IMMEDIATE");
   std::string failedKey;
+  std::map<std::string, int32_t, std::less<>> written;
   if (rc == SQLITE_OK) {
-    for (const std::string& key : pending_) {
+    written = Fold([this](const std::string& key) { return Stored(key); }, purchase);
+    for (const auto& [key, value] : written) {
       sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-      sqlite3_bind_int(upsert_, 2, values_.find(key)->second);
+      sqlite3_bind_int(upsert_, 2, value);
       rc = sqlite3_step(upsert_);
       sqlite3_reset(upsert_);
       sqlite3_clear_bindings(upsert_);
@@ -419,8 +500,7 @@ bool Store::Flush() {
     if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
   }
   if (rc == SQLITE_OK) {
-    pending_.clear();
-    writeFailing_ = false;
+    Written(written);
     return true;
   }
   const std::string error = sqlite3_errmsg(db_);
@@ -435,15 +515,29 @@ bool Store::Flush() {
       const std::string what =
           failedKey.empty() ? std::to_string(pending_.size()) + " values" : "\"" + failedKey + "\"";
       Log::Error("store: cannot save " + what + " to " + path_ + " (" + error +
-                 "); keeping it in memory and trying again with the next change");
+                 "); progress is not being saved: keeping it in memory and trying again with "
+                 "the next change");
     }
   }
   writeFailing_ = true;
   return false;
 }
 
-std::vector<std::pair<std::string, int32_t>> Store::All() const {
-  return {values_.begin(), values_.end()};
+void Store::Retry() {
+  if (retryPath_.empty() || db_) return;
+  // A failed attempt clears what was read: keep it, and what waits, for the next one.
+  auto values = values_;
+  auto pending = pending_;
+  std::string reason;
+  if (TryOpen(retryPath_, reason) != Attempt::Ok) {
+    values_ = std::move(values);
+    pending_ = std::move(pending);
+    path_ = retryPath_;
+    return;
+  }
+  pending_ = std::move(pending);
+  retryPath_.clear();
+  if (Flush()) Log::Info("store: saving to " + path_ + " again");
 }
 
 std::string Store::DefaultDirectory() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -131,12 +132,8 @@ class TempAssets {
     for (int i = 0; i < bytes; ++i) s += char(i < 8 ? (v >> (8 * i)) & 0xFF : 0);
   }
   static uint32_t Crc(const std::string& bytes) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char ch : bytes) {
-      c ^= ch;
-      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-    }
-    return ~c;
+    return static_cast<uint32_t>(
+        crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
   }
   static std::string Chunk(const char* type, const std::string& data) {
     std::string out;

@@ -210,5 +210,51 @@ TEST_F(PressCallbacksTest, ObjectDestroyedOrHiddenDuringThePressGetsNothingMore)
   }
 }
 
+// A fingertip's box: a collider smaller than the smallest touch side also takes a press in the
+// box of that side around its middle; a larger one only within its shape's box; with no
+// smallest side, only within its shape. Where touch boxes overlap, the front-most still wins.
+TEST_F(PressCallbacksTest, SmallCollidersTakeAPressWithinTheirTouchBox) {
+  struct Case {
+    const char* name;
+    float minSide;
+    Vec2 size;
+    Vec2 at;
+    bool taken;
+  };
+  const float was = PressCallbacks::minTouchSide;
+  for (const Case& c : {Case{"OffASmallShape", 0.75f, {0.2f, 0.2f}, {0.33f, 0}, true},
+                        Case{"InTheTouchBoxCorner", 0.75f, {0.2f, 0.2f}, {0.37f, -0.37f}, true},
+                        Case{"PastTheTouchBox", 0.75f, {0.2f, 0.2f}, {0.4f, 0}, false},
+                        Case{"WithoutATouchSide", 0.f, {0.2f, 0.2f}, {0.33f, 0}, false},
+                        Case{"TallShapeKeepsItsHeight", 0.75f, {0.2f, 2.f}, {0.3f, 0.95f}, true},
+                        Case{"AboveATallShape", 0.75f, {0.2f, 2.f}, {0, 1.05f}, false}}) {
+    SCOPED_TRACE(c.name);
+    Presses().clear();
+    PressCallbacks::minTouchSide = c.minSide;
+    GameObject* o = Target("small");
+    o->GetComponent<BoxCollider2D>()->size = c.size;
+    Queue(Input::EventType::Down, c.at);
+    Frame();
+    Queue(Input::EventType::Up, c.at);
+    Frame();
+    const std::vector<std::string> want =
+        c.taken ? std::vector<std::string>{"small.down", "small.up"} : std::vector<std::string>{};
+    EXPECT_EQ(Presses(), want);
+    Destroy(o);
+    Frame();
+  }
+  // Two small things whose touch boxes overlap: the one drawn in front takes the press.
+  Presses().clear();
+  PressCallbacks::minTouchSide = 0.75f;
+  GameObject* back = Target("back", {0, 0, 0});
+  GameObject* front = Target("front", {0.5f, 0, -1});
+  back->GetComponent<BoxCollider2D>()->size =
+      front->GetComponent<BoxCollider2D>()->size = {0.2f, 0.2f};
+  Queue(Input::EventType::Down, {0.25f, 0});
+  Frame();
+  EXPECT_EQ(Presses(), std::vector<std::string>{"front.down"});
+  PressCallbacks::minTouchSide = was;
+}
+
 }  // namespace
 }  // namespace engine

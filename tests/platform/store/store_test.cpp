@@ -234,9 +234,10 @@ TEST_F(StoreTest, KillDuringWritesKeepsEveryReturnedWrite) {
 }
 
 // Whatever is found at the store's place, Open logs one line, never crashes, and leaves a working
-// store. A bad file is moved aside intact when the directory allows it; when it does not (or the
-// file is merely locked by another process) nothing on disk is touched. Saves that are sound but
-// cannot be written are the next test's.
+// store. A damaged save is moved aside intact when the directory allows it; anything that is not
+// this game's save, a save in a directory that allows no renaming, or one merely locked by
+// another process is not touched at all. Saves that are sound but cannot be written are the
+// next test's.
 TEST_F(StoreTest, UnusableFileIsMovedAsideOrLeftAloneAndAFreshStoreWorks) {
   struct Paths {
     std::string dir, file;
@@ -247,6 +248,14 @@ TEST_F(StoreTest, UnusableFileIsMovedAsideOrLeftAloneAndAFreshStoreWorks) {
     std::function<std::shared_ptr<void>(const Paths&)> setUp;
     bool opens;  // a file-backed fresh store results (else memory only)
     bool asNobody = false;
+    const char* says = nullptr;  // in the warning
+  };
+  // Another program's database, written and closed by SQLite as that program would.
+  auto stranger = [](const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
   };
   const std::vector<Case> cases = {
       {"garbage bytes",
@@ -254,7 +263,31 @@ TEST_F(StoreTest, UnusableFileIsMovedAsideOrLeftAloneAndAFreshStoreWorks) {
          WriteAll(p.file, Garbage(8192));
          return nullptr;
        },
-       true},
+       false, false, "not this game's save (not an SQLite file)"},
+      {"a text file",
+       [](const Paths& p) {
+         WriteAll(p.file, "shopping: coal, buns\n");
+         return nullptr;
+       },
+       false, false, "not an SQLite file"},
+      {"another program's database",
+       [&](const Paths& p) {
+         stranger(p.file,
+                  "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT);"
+                  "INSERT INTO notes(body) VALUES('keep me');");
+         return nullptr;
+       },
+       false, false, "an SQLite file with table notes"},
+      {"another program's database in WAL with a table named like ours",
+       [&](const Paths& p) {
+         stranger(p.file,
+                  "PRAGMA journal_mode=WAL;"
+                  "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER);"
+                  "CREATE TABLE accounts(name TEXT); CREATE INDEX by_name ON accounts(name);"
+                  "INSERT INTO kv VALUES('Coins', 12345);");
+         return nullptr;
+       },
+       false, false, "an SQLite file with table accounts and 1 more"},
       {"header followed by garbage",
        [](const Paths& p) {
          WriteAll(p.file, std::string("SQLite format 3", 16) + Garbage(8176));
@@ -277,7 +310,7 @@ TEST_F(StoreTest, UnusableFileIsMovedAsideOrLeftAloneAndAFreshStoreWorks) {
          WriteAll(fs::path(p.file) / "inside", "keep me");
          return nullptr;
        },
-       true},
+       false, false, "not this game's save (a folder)"},
       {"locked by another process",
        [](const Paths& p) -> std::shared_ptr<void> {
          sqlite3* db = nullptr;
@@ -290,9 +323,9 @@ TEST_F(StoreTest, UnusableFileIsMovedAsideOrLeftAloneAndAFreshStoreWorks) {
          return std::shared_ptr<sqlite3>(db, sqlite3_close);
        },
        false},
-      {"garbage in an unwritable directory",
+      {"damaged save in an unwritable directory",
        [](const Paths& p) {
-         WriteAll(p.file, Garbage(8192));
+         WriteAll(p.file, std::string("SQLite format 3", 16) + Garbage(8176));
          fs::permissions(p.dir,
                          fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                          fs::perm_options::remove);
@@ -338,6 +371,7 @@ TEST_F(StoreTest, UnusableFileIsMovedAsideOrLeftAloneAndAFreshStoreWorks) {
     EXPECT_EQ(store.IsOpen(), c.opens);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find(dir_), std::string::npos) << log.lines[0];
+    if (c.says) EXPECT_NE(log.lines[0].find(c.says), std::string::npos) << log.lines[0];
 
     // Memory or file, the store starts empty and takes writes.
     EXPECT_FALSE(store.HasKey("Coins"));
@@ -400,12 +434,32 @@ struct Seen {
   std::vector<std::string> warnings;
 };
 
-Seen RunCopy(const std::string& dir, const std::function<std::string()>& prepare) {
+// Runs body in a child process; its text, or why the child failed.
+struct ChildText {
+  bool ok;
+  std::string text;
+};
+ChildText InChild(const std::function<std::string()>& body) {
   int out[2];
-  if (pipe(out) != 0) return {"no pipe"};
+  if (pipe(out) != 0) return {false, "no pipe"};
   pid_t pid = fork();
   if (pid == 0) {
     close(out[0]);
+    const std::string text = body();
+    _exit(write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) && WEXITSTATUS(status) == 0, text};
+}
+
+Seen RunCopy(const std::string& dir, const std::function<std::string()>& prepare) {
+  const ChildText child = InChild([&] {
     std::ostringstream report;
     std::string skipped = prepare();
     report << skipped.size() << ' ' << skipped;
@@ -421,17 +475,10 @@ Seen RunCopy(const std::string& dir, const std::function<std::string()>& prepare
       store.Close();
       for (const std::string& line : log.lines) report << line.size() << ' ' << line;
     }
-    const std::string text = report.str();
-    _exit(write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
-  }
-  close(out[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {"child failed " + text};
+    return report.str();
+  });
+  if (!child.ok) return {"child failed " + child.text};
+  const std::string& text = child.text;
   std::istringstream in(text);
   auto sized = [&in]() {
     size_t size = 0;
@@ -700,6 +747,216 @@ TEST_F(StoreTest, TwoCopiesOnOneSaveKeepEachOthersWrites) {
     EXPECT_EQ(store.GetInt("Coins", -1), 8);
     EXPECT_EQ(store.GetInt("LevelWon2", -1), 1);
     EXPECT_EQ(store.GetInt("Other", -1), 1);
+  }
+}
+
+// Changes made on the stored value: in memory and on the file alike, in 64 bits and clamped to
+// the 32-bit range at both ends, never wrapped.
+TEST_F(StoreTest, ChangesAreClampedToThe32BitRange) {
+  enum class Op { Add, Max };
+  struct Case {
+    const char* name;
+    std::optional<int32_t> start;  // absent: the key is not stored
+    Op op;
+    int64_t value;
+    int32_t expected;
+  };
+  constexpr int64_t kHuge = int64_t{1} << 40;
+  const std::vector<Case> cases = {
+      {"a win near the top", INT32_MAX - 7, Op::Add, 30, INT32_MAX},
+      {"a win at the top", INT32_MAX, Op::Add, 1, INT32_MAX},
+      {"a bin charge near the bottom", INT32_MIN + 5, Op::Add, -30, INT32_MIN},
+      {"a bin charge on a debt", -10, Op::Add, -30, -40},
+      {"more than 32 bits at once", 0, Op::Add, kHuge, INT32_MAX},
+      {"less than 32 bits at once", 0, Op::Add, -kHuge, INT32_MIN},
+      {"the largest change there is", INT32_MAX, Op::Add, INT64_MAX, INT32_MAX},
+      {"the smallest change there is", INT32_MIN, Op::Add, INT64_MIN + INT32_MAX, INT32_MIN},
+      {"an absent key counts as 0", std::nullopt, Op::Add, 30, 30},
+      {"a higher best", 2, Op::Max, 3, 3},
+      {"a lower best", 3, Op::Max, 1, 3},
+      {"a first best", std::nullopt, Op::Max, 1, 1},
+      {"a best below zero on an absent key", std::nullopt, Op::Max, -5, 0},
+  };
+  for (bool onFile : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (onFile ? " on the file" : " in memory"));
+      fs::remove_all(dir_);
+      Store store;
+      if (onFile) ASSERT_TRUE(store.Open(dir_));
+      if (c.start) store.SetInt("Coins", *c.start);
+      const int32_t got = c.op == Op::Add ? store.AddInt("Coins", c.value)
+                                          : store.MaxInt("Coins", static_cast<int32_t>(c.value));
+      EXPECT_EQ(got, c.expected);
+      EXPECT_EQ(store.GetInt("Coins", 99), c.expected);
+      if (!onFile) continue;
+      store.Close();
+      ASSERT_TRUE(store.Open(dir_));
+      EXPECT_EQ(store.GetInt("Coins", 99), c.expected);
+    }
+  }
+  // A price beyond any balance is refused, not wrapped into a refund.
+  Store store;
+  ASSERT_TRUE(store.Open(dir_));
+  store.SetInt("Coins", INT32_MAX);
+  EXPECT_EQ(store.TakeInt("Coins", kHuge, "isFryerPurchased"), Store::Take::TooLittle);
+  EXPECT_EQ(store.TakeInt("Coins", INT32_MAX, "isFryerPurchased"), Store::Take::Taken);
+  EXPECT_EQ(store.GetInt("Coins", -1), 0);
+  EXPECT_EQ(store.TakeInt("Coins", 0, "isFryerPurchased"), Store::Take::AlreadyMarked);
+}
+
+// Two real processes play on one save at once, many times over: every coin each one adds, the
+// higher of their bests, and each item bought once with coins that were there are all kept.
+TEST_F(StoreTest, TwoProcessesOnOneSaveKeepBothCopiesChanges) {
+  constexpr int kRounds = 12, kWins = 40, kStart = 100, kPrice = 60;
+  const std::vector<std::string> items = {"isBurnerPurchased", "isFryerPurchased",
+                                          "isJuicerPurchased"};
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    fs::remove_all(dir_);
+    {
+      Store store;
+      ASSERT_TRUE(store.Open(dir_));
+      store.SetInt("Coins", kStart);
+    }
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < 2; ++copy) {
+      pid_t pid = fork();
+      ASSERT_NE(pid, -1);
+      if (pid == 0) {
+        close(gate[1]);
+        char byte = 0;
+        if (read(gate[0], &byte, 1) != 0) _exit(20);
+        Store store;
+        if (!store.Open(dir_) || !store.CanSave()) _exit(21);
+        int bought = 0;
+        for (int win = 0; win < kWins; ++win) {
+          store.AddInt("Coins", 1);
+          store.MaxInt("LevelStars1", win * 2 + copy);
+          // Each copy tries every item, in its own order, between its wins.
+          if (win % 10 == 5) {
+            const std::string& item = items[size_t(win / 10 + copy) % items.size()];
+            if (store.TakeInt("Coins", kPrice, item) == Store::Take::Taken) ++bought;
+          }
+        }
+        store.Close();
+        _exit(bought);
+      }
+      copies.push_back(pid);
+    }
+    close(gate[0]);
+    close(gate[1]);  // both start now
+    int bought = 0;
+    for (pid_t pid : copies) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 20) << status;
+      bought += WEXITSTATUS(status);
+    }
+    LogCapture log;
+    Store store;
+    ASSERT_TRUE(store.Open(dir_));
+    int flags = 0;
+    for (const std::string& item : items) flags += store.GetInt(item, 0);
+    EXPECT_EQ(flags, bought) << "an item was charged twice, or given away";
+    EXPECT_EQ(store.GetInt("Coins", -1), kStart + 2 * kWins - kPrice * bought);
+    EXPECT_GE(store.GetInt("Coins", -1), 0);
+    EXPECT_EQ(store.GetInt("LevelStars1", -1), (kWins - 1) * 2 + 1);
+    EXPECT_TRUE(log.lines.empty());
+  }
+}
+
+// In the child: the save folder as a tiny file system of its own, private to this process.
+std::string MountTiny(const std::string& dir) {
+  if (unshare(CLONE_NEWNS) != 0) return "no mount namespace here (needs CAP_SYS_ADMIN)";
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") != 0) {
+    return "cannot mount a small tmpfs";
+  }
+  return "";
+}
+
+// Fills the file system at dir to its last byte; the filler is removed to make room again.
+void FillDisk(const std::string& filler) {
+  int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  std::string block(4096, 'x');
+  while (write(fd, block.data(), block.size()) > 0) {
+  }
+  while (write(fd, block.data(), 1) > 0) {
+  }
+  close(fd);
+}
+
+// A save on a disk that is full when the game starts is read and shown, said so once, and saved
+// again once there is room: no change made in between is lost.
+TEST_F(StoreTest, SaveOnAFullDiskIsReadAndSavedOnceThereIsRoom) {
+  struct Case {
+    const char* name;
+    bool killedCopyLog;  // the save was left with a log beside it
+  };
+  const std::vector<Case> cases = {{"clean save", false}, {"save with a killed copy's log", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const ChildText child = InChild([&] {
+      std::string report;
+      auto say = [&](const std::string& text) { report += text + "\n"; };
+      std::string skipped = MountTiny(dir_);
+      if (skipped.empty()) {
+        {
+          Store store;
+          store.Open(dir_);
+          store.SetInt("Coins", 50);
+          store.SetInt("LevelWon1", 1);
+        }
+        if (c.killedCopyLog) {
+          pid_t killed = fork();
+          if (killed == 0) {
+            Store store;
+            if (store.Open(dir_)) store.SetInt("Coins", 60);
+            raise(SIGKILL);
+          }
+          waitpid(killed, nullptr, 0);
+        }
+        const int32_t saved = c.killedCopyLog ? 60 : 50;
+        FillDisk(dir_ + "/filler");
+        LogCapture log;
+        Store store;
+        if (!store.Open(dir_)) say("did not open");
+        if (store.GetInt("Coins", -1) != saved)
+          say("coins " + std::to_string(store.GetInt("Coins", -1)));
+        if (store.GetInt("LevelWon1", -1) != 1) say("level 1 not won");
+        // Changes while the disk stays full play on in memory, without another line.
+        store.AddInt("Coins", 30);
+        store.SetInt("LevelWon2", 1);
+        if (log.lines.size() != 1 || log.lines[0].find("not being saved") == std::string::npos ||
+            log.lines[0].find(dir_) == std::string::npos) {
+          say("lines: " + std::to_string(log.lines.size()) +
+              (log.lines.empty() ? "" : " " + log.lines[0]));
+        }
+        unlink((dir_ + "/filler").c_str());
+        store.AddInt("Coins", 5);
+        if (!store.CanSave()) say("does not save again with room");
+        store.Close();
+        Store again;
+        again.Open(dir_);
+        if (again.GetInt("Coins", -1) != saved + 35)
+          say("coins after room " + std::to_string(again.GetInt("Coins", -1)));
+        if (again.GetInt("LevelWon2", -1) != 1) say("level 2 lost");
+        if (log.lines.size() != 1) say("more lines: " + log.lines.back());
+      }
+      return skipped.empty() ? report : "SKIP " + skipped;
+    });
+    ASSERT_TRUE(child.ok) << child.text;
+    const std::string& text = child.text;
+    if (text.rfind("SKIP ", 0) == 0) {
+      std::cout << "[ SKIPPED  ] " << c.name << ": " << text.substr(5) << "\n";
+      continue;
+    }
+    EXPECT_EQ(text, "");
   }
 }
 

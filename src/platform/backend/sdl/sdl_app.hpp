@@ -6,8 +6,6 @@
 namespace engine {
 
 class World;
-class RenderDevice;
-class AudioDevice;
 class SdlRenderDevice;
 
 struct SdlAppOptions {
@@ -62,13 +60,5 @@ class SdlApp {
   struct State;
   std::unique_ptr<State> s_;
 };
-
-// A render device with no window: the software renderer into a 960 x 640 picture, for
-// screenshots of headless runs. Null (after an error in the log) when it cannot start.
-std::unique_ptr<RenderDevice> MakeOffscreenRenderDevice();
-
-// The mixer when an output device opens, else the silent device, with one warning in the log
-// per process.
-std::unique_ptr<AudioDevice> MakeAudioDevice();
 
 }  // namespace engine

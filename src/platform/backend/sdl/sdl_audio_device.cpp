@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "platform/backend/headless/headless_devices.hpp"
-#include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/data/audio_clip.hpp"
 #include "platform/sys/log.hpp"
 

@@ -13,6 +13,7 @@
 #include "platform/data/assets.hpp"
 #include "platform/input/input.hpp"
 #include "platform/sys/log.hpp"
+#include "platform/sys/whole_file.hpp"
 
 namespace engine {
 
@@ -466,10 +467,33 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& pngPath) {
   }
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  bool ok = s && IMG_SavePNG(s, pngPath.c_str()) == 0;
-  if (!ok) Log::Warning("Display: cannot save " + pngPath + " (" + SDL_GetError() + ")");
+  // Encoded in memory and written by one checked write: the encoder does not check its writes,
+  // so a full device would otherwise leave a cut-off picture that counts as saved.
+  std::string png;
+  SDL_RWops* sink = SDL_AllocRW();
+  if (sink) {
+    sink->hidden.unknown.data1 = &png;
+    sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+      static_cast<std::string*>(rw->hidden.unknown.data1)
+          ->append(static_cast<const char*>(data), size * count);
+      return count;
+    };
+    sink->close = [](SDL_RWops* rw) {
+      SDL_FreeRW(rw);
+      return 0;
+    };
+  }
+  const bool encoded = s && sink && IMG_SavePNG_RW(s, sink, 1) == 0;
   SDL_FreeSurface(s);
-  return ok;
+  if (!encoded) {
+    Log::Error("Display: cannot encode a picture for " + pngPath + " (" + SDL_GetError() + ")");
+    return false;
+  }
+  if (std::string why = WriteWholeFile(pngPath, png); !why.empty()) {
+    Log::Error("Display: cannot write the picture to " + pngPath + " (" + why + ")");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

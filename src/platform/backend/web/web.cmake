@@ -5,10 +5,11 @@
 set(COALSIDE_WEB_OUT "${CMAKE_CURRENT_SOURCE_DIR}/build-web" CACHE PATH "Where the page goes")
 set(WEB_DIR "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/backend/web")
 
-# Header-only libraries from the system, without the rest of /usr/include.
+# Header-only libraries from the system, without the rest of /usr/include; and zlib's header,
+# whose crc32 the page gets from web_crc32.cpp (Emscripten's zlib would be downloaded).
 set(WEB_INCLUDE "${CMAKE_CURRENT_BINARY_DIR}/system-headers")
 file(MAKE_DIRECTORY "${WEB_INCLUDE}")
-foreach(dir nlohmann tweeny)
+foreach(dir nlohmann tweeny zlib.h zconf.h)
   if(NOT EXISTS "${WEB_INCLUDE}/${dir}")
     file(CREATE_LINK "/usr/include/${dir}" "${WEB_INCLUDE}/${dir}" SYMBOLIC)
   endif()

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "platform/backend/backend.hpp"
-#include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/backend/web/web_audio_device.hpp"
 #include "platform/backend/web/web_input.hpp"
 #include "platform/backend/web/web_render_device.hpp"

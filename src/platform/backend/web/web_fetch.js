@@ -29,22 +29,53 @@ mergeInto(LibraryManager.library, {
       if (control) control.abort();
       WebFetch.finish(id, 0, 1, null, 'timed out after ' + totalMs + ' ms');
     }, totalMs);
+    var tooLarge = function () {
+      return new Error('answer larger than ' + cap + ' bytes');
+    };
     fetch(url, {signal: control ? control.signal : undefined, credentials: 'omit',
                 redirect: 'follow', cache: 'no-store'})
       .then(function (response) {
-        var length = Number(response.headers.get('Content-Length') || 0);
-        if (length > cap) {
-          if (control) control.abort();
-          throw new Error('answer larger than ' + cap + ' bytes');
+        var declared = response.headers.get('Content-Length');
+        if (declared !== null && Number(declared) > cap) throw tooLarge();
+        // An error's body is not wanted: only its status.
+        if (response.status >= 400 || !response.body) {
+          if (response.body) response.body.cancel().catch(function () {});
+          return {status: response.status, body: new Uint8Array(0)};
         }
-        return response.arrayBuffer().then(function (buffer) {
-          if (buffer.byteLength > cap) throw new Error('answer larger than ' + cap + ' bytes');
-          clearTimeout(timer);
-          WebFetch.finish(id, response.status, 0, new Uint8Array(buffer), '');
+        // Read as a stream and counted as it comes, whatever the server declared: an endless
+        // or undeclared answer stops at the cap instead of filling the tab's memory.
+        var reader = response.body.getReader(), parts = [], size = 0;
+        var pump = function () {
+          return reader.read().then(function (step) {
+            if (!(id in WebFetch.active)) return reader.cancel().then(function () { return null; });
+            if (step.done) return {status: response.status, body: null};
+            size += step.value.byteLength;
+            if (size > cap) {
+              reader.cancel().catch(function () {});
+              throw tooLarge();
+            }
+            parts.push(step.value);
+            return pump();
+          });
+        };
+        return pump().then(function (answer) {
+          if (!answer) return null;
+          var body = new Uint8Array(size), at = 0;
+          for (var i = 0; i < parts.length; ++i) {
+            body.set(parts[i], at);
+            at += parts[i].byteLength;
+          }
+          answer.body = body;
+          return answer;
         });
+      })
+      .then(function (answer) {
+        clearTimeout(timer);
+        if (answer) WebFetch.finish(id, answer.status, 0, answer.body, '');
       })
       .catch(function (error) {
         clearTimeout(timer);
+        if (control) control.abort();
         WebFetch.finish(id, 0, 1, null, String(error && error.message || error));
       });
   },

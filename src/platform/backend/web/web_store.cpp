@@ -1,18 +1,24 @@
 // The store in a browser: the same saved integers, kept in the page's local storage under
-// "<dir>/<key>" instead of a SQLite file. Every SetInt writes its item at once (the browser
-// keeps it across reloads and restarts). Storage the browser refuses (private windows, a full
-// quota) leaves the session playing on in memory, with one line.
-#include <cerrno>
+// "<dir>/<key>" instead of a SQLite file. Every change writes its item at once (the browser
+// keeps it across reloads and restarts), from the item as it is then, so that two tabs both
+// count. Storage the browser refuses (private windows) leaves the session playing on in memory;
+// a full quota still reads the save and writes again with a later change. One line each.
+#include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/store/store.hpp"
 #include "platform/sys/log.hpp"
 
 extern "C" {
 int web_store_usable();
-char* web_store_read_all(const char* prefix);
+char* web_store_read_all(const char* prefix, int* length);
+int web_store_read(const char* key, double* value);
 int web_store_write(const char* key, int value);
+void web_store_remove(const char* key);
 }
 
 namespace engine {
@@ -21,14 +27,11 @@ namespace {
 // Stands for the open database: CanSave() is true while the storage takes writes.
 char browserStorage;
 
-bool ParseInt32(const std::string& text, int32_t& out) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
-  out = static_cast<int32_t>(v);
-  return true;
+// The whole text must be the number: "12\0junk" is not 12.
+bool ParseInt32(std::string_view text, int32_t& out) {
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, out);
+  return error == std::errc() && at == end;
 }
 
 }  // namespace
@@ -45,7 +48,8 @@ Store::~Store() {
 
 bool Store::Open(const std::string& dir) {
   Close();
-  if (!web_store_usable()) {
+  const int usable = web_store_usable();
+  if (usable == 0) {
     Log::Warning(
         "store: the browser keeps no storage for this page; progress will not be saved "
         "this session");
@@ -53,21 +57,35 @@ bool Store::Open(const std::string& dir) {
   }
   path_ = dir + "/";
   db_ = reinterpret_cast<sqlite3*>(&browserStorage);
-  char* all = web_store_read_all(path_.c_str());
-  std::string text(all ? all : "");
+  // "key\tvalue\n" records, each part with its length before it, so that any byte (a NUL,
+  // a tab) stays inside its value.
+  int length = 0;
+  char* all = web_store_read_all(path_.c_str(), &length);
+  const std::string text(all ? all : "", all ? static_cast<size_t>(length) : 0);
   std::free(all);
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    at = end + 1;
-    const size_t tab = line.find('\t');
-    if (tab == std::string::npos) continue;
-    int32_t value = 0;
-    if (ParseInt32(line.substr(tab + 1), value))
-      values_.insert_or_assign(line.substr(0, tab), value);
+  std::string_view rest = text;
+  auto part = [&rest](std::string_view& out) {
+    size_t size = 0;
+    const auto [at, error] = std::from_chars(rest.data(), rest.data() + rest.size(), size);
+    if (error != std::errc() || at == rest.data() + rest.size() || *at != ':') return false;
+    rest.remove_prefix(static_cast<size_t>(at - rest.data()) + 1);
+    if (size > rest.size()) return false;
+    out = rest.substr(0, size);
+    rest.remove_prefix(size);
+    return true;
+  };
+  std::string_view key, value;
+  while (part(key) && part(value)) {
+    int32_t number = 0;
+    if (ParseInt32(value, number))
+      values_.insert_or_assign(std::string(key), number);
     else
-      Log::Warning("store: ignoring \"" + line.substr(0, tab) + "\", which holds no number");
+      Log::Warning("store: ignoring \"" + std::string(key) + "\", which holds no number");
+  }
+  if (usable == 1) {
+    Log::Warning("store: the browser's storage is full; read " + std::to_string(values_.size()) +
+                 " keys; progress is not being saved until there is room");
+    writeFailing_ = true;
   }
   return true;
 }
@@ -79,50 +97,54 @@ void Store::CloseHandles() {
 }
 
 void Store::Close() {
+  if (db_) Flush();
   CloseHandles();
   values_.clear();
   pending_.clear();
   writeFailing_ = false;
 }
 
-int32_t Store::GetInt(std::string_view key, int32_t defaultValue) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? defaultValue : it->second;
-}
-
-bool Store::HasKey(std::string_view key) const {
-  return values_.find(key) != values_.end();
-}
-
-void Store::SetInt(std::string_view key, int32_t value) {
-  values_.insert_or_assign(std::string(key), value);
-  if (!db_) return;
-  pending_.emplace(key);
-  Flush();
-}
-
-bool Store::Flush() {
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (!web_store_write((path_ + *it).c_str(), values_.find(*it)->second)) {
+bool Store::Flush(Purchase* purchase) {
+  if (pending_.empty() && !purchase) return true;
+  auto stored = [this](const std::string& key) -> int64_t {
+    double value = 0;
+    if (!web_store_read((path_ + key).c_str(), &value)) return 0;
+    return static_cast<int64_t>(value);
+  };
+  const auto written = Fold(stored, purchase);
+  // Items written by this call with what they held before, to undo a partial save: the
+  // changes then stay pending as a whole and are applied once, with the next save.
+  std::vector<std::pair<std::string, std::optional<int64_t>>> before;
+  for (const auto& [key, value] : written) {
+    const std::string item = path_ + key;
+    double old = 0;
+    const bool had = web_store_read(item.c_str(), &old);
+    if (!web_store_write(item.c_str(), value)) {
+      for (auto it = before.rbegin(); it != before.rend(); ++it) {
+        if (it->second)
+          web_store_write(it->first.c_str(), static_cast<int32_t>(*it->second));
+        else
+          web_store_remove(it->first.c_str());
+      }
       // One line per run of failures; what is kept goes with the next change.
       if (!writeFailing_)
-        Log::Error("store: the browser refused to save \"" + *it +
-                   "\"; keeping it in memory and trying again with the next change");
+        Log::Error("store: the browser refused to save \"" + key +
+                   "\"; progress is not being saved: keeping it in memory and trying again "
+                   "with the next change");
       writeFailing_ = true;
       return false;
     }
-    it = pending_.erase(it);
+    before.emplace_back(item,
+                        had ? std::optional<int64_t>(static_cast<int64_t>(old)) : std::nullopt);
   }
-  writeFailing_ = false;
+  Written(written);
   return true;
 }
 
+void Store::Retry() {}
+
 bool Store::Save() {
   return !db_ || Flush();
-}
-
-std::vector<std::pair<std::string, int32_t>> Store::All() const {
-  return {values_.begin(), values_.end()};
 }
 
 std::string Store::DefaultDirectory() {

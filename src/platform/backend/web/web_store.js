@@ -1,33 +1,63 @@
 // The save in the browser's local storage: one item per key, under the store's prefix.
 mergeInto(LibraryManager.library, {
-  // 1 when the storage can be read and written, 0 when the browser refuses it.
+  // 2 when the storage can be read and written, 1 when it can only be read (a full quota),
+  // 0 when the browser refuses it.
   web_store_usable: function () {
+    var storage;
     try {
-      var probe = '__coalside_probe__';
-      window.localStorage.setItem(probe, '1');
-      window.localStorage.removeItem(probe);
+      storage = window.localStorage;
+      storage.getItem('__coalside_probe__');
+    } catch (e) {
+      return 0;
+    }
+    try {
+      storage.setItem('__coalside_probe__', '1');
+      storage.removeItem('__coalside_probe__');
+      return 2;
+    } catch (e) {
+      return 1;
+    }
+  },
+
+  // Every item under the prefix as "<bytes>:key<bytes>:value" records in a buffer the caller
+  // frees, its length in bytes at lengthPtr: any character, a NUL included, stays in its part.
+  web_store_read_all: function (prefixPtr, lengthPtr) {
+    var prefix = UTF8ToString(prefixPtr), out = '';
+    var part = function (text) {
+      return lengthBytesUTF8(text) + ':' + text;
+    };
+    try {
+      for (var i = 0; i < localStorage.length; ++i) {
+        var k = localStorage.key(i);
+        if (k === null || k.indexOf(prefix) !== 0) continue;
+        out += part(k.substring(prefix.length)) + part(String(localStorage.getItem(k)));
+      }
+    } catch (e) {}
+    var size = lengthBytesUTF8(out);
+    var buffer = _malloc(size + 1);
+    stringToUTF8(out, buffer, size + 1);
+    HEAP32[lengthPtr >> 2] = size;
+    return buffer;
+  },
+
+  // 1 with the item's number at valuePtr when it holds a 32-bit integer, else 0.
+  web_store_read: function (keyPtr, valuePtr) {
+    try {
+      var text = localStorage.getItem(UTF8ToString(keyPtr));
+      if (text === null || !/^-?[0-9]{1,10}$/.test(text)) return 0;
+      var value = Number(text);
+      if (value < -2147483648 || value > 2147483647) return 0;
+      HEAPF64[valuePtr >> 3] = value;
       return 1;
     } catch (e) {
       return 0;
     }
   },
 
-  // Every item under the prefix as "key\tvalue\n" lines, in a buffer the caller frees.
-  web_store_read_all: function (prefixPtr) {
-    var prefix = UTF8ToString(prefixPtr), out = '';
+  web_store_remove: function (keyPtr) {
     try {
-      for (var i = 0; i < localStorage.length; ++i) {
-        var k = localStorage.key(i);
-        if (k.indexOf(prefix) !== 0) continue;
-        var key = k.substring(prefix.length);
-        if (key.indexOf('\t') >= 0 || key.indexOf('\n') >= 0) continue;
-        out += key + '\t' + String(localStorage.getItem(k)).replace(/[\t\n]/g, ' ') + '\n';
-      }
+      localStorage.removeItem(UTF8ToString(keyPtr));
     } catch (e) {}
-    var size = lengthBytesUTF8(out) + 1;
-    var buffer = _malloc(size);
-    stringToUTF8(out, buffer, size);
-    return buffer;
   },
 
   // 1 when the item was written.
