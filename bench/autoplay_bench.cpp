@@ -1,8 +1,9 @@
-// A whole level played by the autoplay bot, headless: level 17 (barbecue and juice, twelve
-// customers) from the starting page to the winning page, at the bot's usual pace. Each
-// iteration sets the level up (untimed), then the bot plays it through the pointer, a headless
-// world.Step(1/60) a frame with no drawing device; the figure is frames of game a second, the
-// bot's own looking and deciding included. Goal: >= 20,000 frames/s.
+// A whole level played by the autoplay bot, headless: level 20 (every dish, fifteen customers)
+// from the starting page to the winning page, at the bot's usual pace. Each iteration sets the
+// level up (untimed), then the bot plays it through the pointer, a headless world.Step(1/60) a
+// frame with no draw list, as in a headless run; the figure is frames of game a second, the
+// bot's own looking and deciding included. The goal (>= 100,000 frames/s) is for the whole
+// process, set-up included: bench/run_benchmarks.sh measures that.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/level_launch.hpp"
 #include "level/main_script.hpp"
 #include "level/progress/selection_scene.hpp"
+#include "platform/backend/headless/headless_devices.hpp"
 #include "platform/core/world.hpp"
 #include "platform/data/scene_manager.hpp"
 #include "platform/store/store.hpp"
@@ -24,6 +26,7 @@ namespace {
 
 void BM_AutoplayWholeLevel(benchmark::State& state) {
   engine::Log::SetConsole(false);
+  engine::Devices::SetRender(std::make_unique<engine::HeadlessRenderDevice>(true));
   int64_t frames = 0;
   int won = 0, levels = 0;
   uint32_t seed = 1;
@@ -37,7 +40,7 @@ void BM_AutoplayWholeLevel(benchmark::State& state) {
     coalside::MainScript::isTutorial = false;
     engine::Time::SetTimeScale(1);
     std::string error;
-    if (!coalside::LaunchLevel(17, error)) throw std::runtime_error(error);
+    if (!coalside::LaunchLevel(20, error)) throw std::runtime_error(error);
     engine::SceneManager::LoadScene("3.GamePlayScene");
     world->Step(1.0 / 60);
     state.ResumeTiming();
@@ -60,7 +63,8 @@ void BM_AutoplayWholeLevel(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["frames_per_level"] = static_cast<double>(frames) / levels;
   state.counters["won"] = static_cast<double>(won) / levels;
-  state.SetLabel("bot plays level 17 headless; goal >= 20000 frames/s");
+  state.SetLabel("bot plays level 20 headless, no draw list");
+  engine::Devices::SetRender(std::make_unique<engine::HeadlessRenderDevice>());
 }
 BENCHMARK(BM_AutoplayWholeLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

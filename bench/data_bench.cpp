@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
 
 #include "platform/core/world.hpp"
 #include "platform/data/assets.hpp"
@@ -53,15 +55,46 @@ Json Node(const std::string& name, const std::string& ownerPath, int i) {
           {"children", Json::array()}};
 }
 
+// A whole 64 x 64 PNG: the loader reads a picture to its end before it takes it.
+std::string TilePng() {
+  static const unsigned char bytes[] = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+      0x52, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x40, 0x08, 0x06, 0x00, 0x00, 0x00, 0xaa,
+      0x69, 0x71, 0xde, 0x00, 0x00, 0x00, 0x64, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0xed, 0xd0,
+      0x31, 0x11, 0x00, 0x00, 0x08, 0x04, 0x20, 0xa3, 0x19, 0xcd, 0xe6, 0x6f, 0x0e, 0x4f, 0x06,
+      0x0a, 0x50, 0x99, 0xce, 0x67, 0x25, 0x40, 0x80, 0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20,
+      0x40, 0x80, 0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x00, 0x01, 0x02, 0x04,
+      0x08, 0x10, 0x20, 0x40, 0x80, 0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x00,
+      0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20,
+      0x40, 0x80, 0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x00, 0x01, 0x02, 0x04,
+      0xdc, 0xb7, 0xdb, 0x70, 0xe2, 0x86, 0xfa, 0x63, 0x4e, 0xe5, 0x00, 0x00, 0x00, 0x00, 0x49,
+      0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// A temporary folder, removed when it goes, even when what fills it fails.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "coalside-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
+    path = tmpl;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  std::string path;
+};
+
 // An asset folder with a one-sprite manifest, a 1,000-object scene and a 60-object prefab.
+// The content root is set only once the folder is complete, and put back when it goes.
 class BenchAssets {
  public:
-  BenchAssets() : previous_(Assets::Root()) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "coalside-bench-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
-    // The headless device reads only the size from the PNG header.
-    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x40\x08\x06\0\0\0", 29);
-    Write("art/tile.png", png + std::string(4, '\0'));
+  BenchAssets() {
+    Write("art/tile.png", TilePng());
     Write("art/sprites.json", R"({"sprites": {"tile": {"file": "tile.png"}}})");
 
     // Ten roots, nine groups each, ten items per group: 1,000 objects.
@@ -93,22 +126,28 @@ class BenchAssets {
       prefab["children"].push_back(groupNode);
     }
     Write("prefabs/tray.json", prefab.dump(2));
-    Assets::SetRoot(dir_);
+    Assets::SetRoot(dir_.path);
   }
-  ~BenchAssets() {
-    Assets::SetRoot(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  ~BenchAssets() { Assets::SetRoot(previous_); }
+  BenchAssets(const BenchAssets&) = delete;
+  BenchAssets& operator=(const BenchAssets&) = delete;
 
  private:
   void Write(const std::string& relative, const std::string& bytes) {
-    std::filesystem::path p = dir_ + "/" + relative;
+    std::filesystem::path p = dir_.path + "/" + relative;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << bytes;
   }
-  std::string previous_;
-  std::string dir_;
+  TempFolder dir_;
+  // The root in use before; empty when none was found (a benchmark binary outside the tree).
+  std::string previous_ = RootOrEmpty();
+  static std::string RootOrEmpty() {
+    try {
+      return Assets::Root();
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
 };
 
 size_t CountObjects(const GameObject* o) {

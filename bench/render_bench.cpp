@@ -454,6 +454,9 @@ void BM_BusyFrameBareSdl(benchmark::State& state) {
 BENCHMARK(BM_BusyFrameBareSdl)->Unit(benchmark::kMicrosecond);
 
 // A and B in turns within one loop, so both see the same machine load; the ratio is A / B.
+// B replays the engine's own list, so this ratio shows what the engine adds to its drawing; the
+// yardstick of the window goal is the bare program of bench/bare, which draws the scene's
+// sprites by its own code (bench/run_benchmarks.sh).
 void BM_BusyFrameRatio(benchmark::State& state) {
   BusyFrame& f = BusyFrame::Get();
   f.Lend();
@@ -480,7 +483,7 @@ void BM_BusyFrameRatio(benchmark::State& state) {
   state.counters["device_us"] = us(d);
   state.counters["ratio"] = us(a) / us(b);
   state.counters["device_ratio"] = us(d) / us(b);
-  state.SetLabel("ratio = engine / bare, target <= 1.2");
+  state.SetLabel("ratio = engine / its own list as plain SDL calls (the yardstick is bench/bare)");
 }
 BENCHMARK(BM_BusyFrameRatio)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -1,147 +1,192 @@
 #!/usr/bin/env bash
-# Builds the Release preset and prints the performance figures of the game with their
-# targets:
-#   1. the busiest gameplay frame with the software renderer, engine / bare SDL (<= 1.2)
-#   2. start-up to the first presented frame in a window under Xvfb, median of 10 (<= 250 ms)
-#   3. peak resident memory while playing level 17 for 40 s (<= 60 MB)
-#   4. the stripped binary plus assets/, compressed (<= 5 MB)
-#   5. the busiest kitchen frame, game logic, headless (<= 0.33 ms)
-#   6. a whole level played by the autoplay bot, headless frames a second (>= 20,000)
-# Usage: bench/run_benchmarks.sh [--no-build] [--quick]
-#   --quick  plays 10 s instead of 40 s in the memory runs
-# Needs: xvfb-run (xvfb, xauth), /usr/bin/time (time), xz-utils, binutils (strip).
+# Builds the Release preset and prints the performance goals of the game, each measured against
+# a yardstick run in turns with it (ABAB...), so that both see the same machine load:
+#   1. window frame CPU, level 20 played by the bot, engine / bare SDL, at 960 x 640 and
+#      1920 x 1280 (<= 1.1); late frames at 1920 x 1280 (<= 2 %)
+#   2. start-up to the first presented frame, game / bare SDL window (<= 1.3)
+#   3. peak memory in the window at 960 x 640 (<= 40 MB) and 1920 x 1280 (<= 60 MB)
+#   4. headless, level 20 played by the bot, whole process: game frames a second (>= 100,000)
+#   5. installed and stripped, xz (<= 2.5 MB)
+#   6. the busiest kitchen frame, game logic, headless (<= 0.33 ms)
+# The yardsticks are bench/bare/bare_frame.cpp (the same window, pictures and sprites drawn by
+# plain SDL calls; the sprites come from bench/bare/frame_table.cpp) and bench/bare/bare_window.cpp
+# (the same window, presented once).
+# Usage: bench/run_benchmarks.sh [--no-build] [--quick] [--runs N]
+#   --quick  fewer and shorter runs (a first look, not a figure)
+# Needs: Xvfb and xvfb-run (xvfb, xauth), /usr/bin/time (time), xz-utils, binutils (strip).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bin="$root/build/release/coalside"
-bench="$root/build/release/coalside_bench"
+out="$root/build/release"
+bin="$out/coalside"
+bench="$out/coalside_bench"
 self="$root/bench/run_benchmarks.sh"
-screen="-screen 0 1280x900x24"
+screen="-screen 0 2000x1400x24"
 
-# Inner part of the start-up figure, run inside one X server: prints one line per launch,
-# "<ms from launch to the line reaching us> <ms the game counted itself>".
+# Inner part of the start-up figure, run inside one X server: launches the game and the bare
+# window in turns and prints "<game|bare> <ms from launch to the line reaching us>".
 if [[ "${1:-}" == "--startup-inner" ]]; then
   save="$2"
   runs="$3"
-  shift 3
-  for ((i = 0; i <= runs; i++)); do
+  launch() {
+    local t0 t1=""
     t0=${EPOCHREALTIME/./}
-    t1=""
-    inner=""
     while IFS= read -r line; do
       if [[ "$line" == *"First frame presented after "* ]]; then
         t1=${EPOCHREALTIME/./}
-        inner=${line##*after }
-        inner=${inner% ms}
         break
       fi
-    done < <(env "$@" "$bin" --frames 3 --save-dir "$save" 2>&1)
+    done < <("$@" 2>&1)
     wait $! 2>/dev/null || true
-    # The first launch only warms the file cache.
-    if ((i > 0)) && [[ -n "$t1" ]]; then echo "$(((t1 - t0) / 1000)) $inner"; fi
+    [[ -n "$t1" ]] && echo "$(((t1 - t0) / 1000))"
+  }
+  # The first pair only warms the file cache.
+  for ((i = 0; i <= runs; i++)); do
+    g=$(launch "$bin" --frames 3 --save-dir "$save")
+    b=$(launch "$out/coalside_bare_window")
+    if ((i > 0)); then echo "game $g"; echo "bare $b"; fi
   done
   exit 0
 fi
 
 build=1
-play_seconds=40
+runs=5
+seconds=20
 for a in "$@"; do
   case "$a" in
     --no-build) build=0 ;;
-    --quick) play_seconds=10 ;;
-    *) echo "usage: $0 [--no-build] [--quick]" >&2; exit 2 ;;
+    --quick) runs=1 seconds=8 ;;
+    --runs=*) runs=${a#--runs=} ;;
+    *) echo "usage: $0 [--no-build] [--quick] [--runs=N]" >&2; exit 2 ;;
   esac
 done
 
 if ((build)); then
-  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release \
-    --target coalside coalside_bench)
+  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release -j 8 \
+    --target coalside coalside_bench coalside_bare_window coalside_bare_frame coalside_frame_table)
 fi
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+xvfb_pid=""
+cleanup() {
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
 mkdir -p "$work/save"
-printf '# start the level\n1.0 tap Canvas/StartingPage/PlayButton\n' >"$work/play.txt"
 
 verdict() { if awk -v v="$1" -v t="$2" 'BEGIN { exit !(v <= t) }'; then echo "ok"; else echo "MISSED"; fi; }
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 peak_mb() { awk '/Maximum resident set size/ { printf "%.1f", $NF / 1024 }' "$1"; }
 
 echo "Machine: $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg), $(date -u +%Y-%m-%dT%H:%MZ)"
+echo "Runs in turns: $runs of each"
 echo
 
-# 1. The busy frame.
-echo "== 1. Busiest gameplay frame, software renderer, 960 x 640"
-"$bench" --benchmark_filter='BusyFrame|Splash' --benchmark_counters_tabular=false \
-  2>/dev/null | tee "$work/bench.txt" | grep -E '^BM_'
-ratio=$(grep '^BM_BusyFrameRatio' "$work/bench.txt" | grep -o ' ratio=[0-9.]*' | cut -d= -f2)
-echo "engine / bare SDL: ${ratio:-n/a} (target <= 1.2: $(verdict "${ratio:-99}" 1.2))"
-echo
+# One X server for every window run; a display number nobody else uses.
+display=""
+for n in $(seq 90 130); do
+  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=":$n"; break; fi
+done
+Xvfb "$display" $screen -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+sleep 1
+export DISPLAY="$display"
 
-# 2. Start-up.
-echo "== 2. Start-up to the first presented frame (window under Xvfb, median of 10)"
-startup() {
-  local label="$1"
-  shift
-  xvfb-run -a -s "$screen" "$self" --startup-inner "$work/save" 10 "$@" >"$work/startup.txt" 2>/dev/null
-  local outside inside
-  outside=$(cut -d' ' -f1 "$work/startup.txt" | median)
-  inside=$(cut -d' ' -f2 "$work/startup.txt" | median)
-  printf '%-44s %5s ms from launch (%s ms counted by the game)' "$label" "$outside" "$inside"
-  echo "  target <= 250: $(verdict "$outside" 250)"
+# The frame the bare program draws: level 20 after 30 s of the bot's play.
+"$out/coalside_frame_table" --assets "$root/assets" --level 20 --seconds 30 \
+  --out "$work/level20.table" >/dev/null
+
+# 1 and 3. The window: game and bare program in turns, at both sizes.
+frames=$((seconds * 60))
+game_window() {  # size -> "<cpu ms per frame> <late frames> <frames> <peak MB>"
+  local size="$1" line
+  rm -rf "$work/save"/*
+  /usr/bin/time -v "$bin" --level 20 --autoplay --seconds "$seconds" --window "$size" \
+    --save-dir "$work/save" >"$work/game.txt" 2>"$work/game_time.txt" || true
+  line=$(grep -ho 'Frames after the first second: .*' "$work/game.txt" "$work/game_time.txt" | head -1)
+  echo "$(sed -E 's/.*CPU per frame ([0-9.]+) ms.*/\1/' <<<"$line")" \
+    "$(sed -E 's/.*late ([0-9]+).*/\1/' <<<"$line")" \
+    "$(sed -E 's/.*second: ([0-9]+).*/\1/' <<<"$line")" "$(peak_mb "$work/game_time.txt")"
 }
-startup "as shipped"
-# Where the time goes, for the record: without the sound card probe, and without any GL.
-startup "  with SDL_AUDIODRIVER=dummy" SDL_AUDIODRIVER=dummy
-startup "  software renderer, no GL, dummy audio" SDL_RENDER_DRIVER=software \
-  SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
+bare_window_frame() {
+  local size="$1" line
+  /usr/bin/time -v "$out/coalside_bare_frame" --table "$work/level20.table" \
+    --assets "$root/assets" --size "$size" --frames "$frames" >"$work/bare.txt" 2>"$work/bare_time.txt"
+  line=$(grep -o 'bare frame: .*' "$work/bare.txt")
+  echo "$(sed -E 's/.*CPU per frame ([0-9.]+) ms.*/\1/' <<<"$line")" \
+    "$(sed -E 's/.*late ([0-9]+).*/\1/' <<<"$line")" \
+    "$(sed -E 's/.*, ([0-9]+) frames.*/\1/' <<<"$line")" "$(peak_mb "$work/bare_time.txt")"
+}
+for size in 960x640 1920x1280; do
+  : >"$work/game_$size.txt"
+  : >"$work/bare_$size.txt"
+  for ((i = 0; i < runs; i++)); do
+    game_window "$size" >>"$work/game_$size.txt"
+    bare_window_frame "$size" >>"$work/bare_$size.txt"
+  done
+done
+
+echo "== 1. Window frame CPU, level 20 played by the bot for ${seconds} s, engine / bare SDL"
+for size in 960x640 1920x1280; do
+  g=$(cut -d' ' -f1 "$work/game_$size.txt" | median)
+  b=$(cut -d' ' -f1 "$work/bare_$size.txt" | median)
+  r=$(ratio "$g" "$b")
+  printf '%-10s engine %6s ms, bare %6s ms a frame (medians of %d): %s  target <= 1.1: %s\n' \
+    "$size" "$g" "$b" "$runs" "$r" "$(verdict "$r" 1.1)"
+done
+late=$(awk '{ if ($3 > 0) print 100 * $2 / $3 }' "$work/game_1920x1280.txt" | median)
+bare_late=$(awk '{ if ($3 > 0) print 100 * $2 / $3 }' "$work/bare_1920x1280.txt" | median)
+printf 'late frames at 1920x1280: engine %s %%, bare %s %%  target <= 2 %%: %s\n' "$late" \
+  "$bare_late" "$(verdict "$late" 2)"
 echo
 
-# 3. Memory while playing.
-echo "== 3. Peak resident memory, level 17 for ${play_seconds} s with the play button tapped"
-level=(--level 17 --seconds "$play_seconds" --input "$work/play.txt" --save-dir "$work/save")
-xvfb-run -a -s "$screen" bash -c '
-  bin="$1" work="$2"
-  shift 2
-  /usr/bin/time -v "$bin" "$@" >/dev/null 2>"$work/mem_window.txt" &
-  SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
-    /usr/bin/time -v "$bin" "$@" >/dev/null 2>"$work/mem_window_sw.txt" &
-  wait' _ "$bin" "$work" "${level[@]}"
-/usr/bin/time -v "$bin" --headless "${level[@]}" --screenshot "$work/shot.png" --at 5 \
-  >/dev/null 2>"$work/mem_headless.txt"
-for run in "window (as shipped):mem_window" "window, software renderer, no GL:mem_window_sw" \
-  "headless with --screenshot (textures decoded):mem_headless"; do
-  mb=$(peak_mb "$work/${run##*:}.txt")
-  printf '%-52s %6s MB  target <= 60: %s\n' "${run%:*}" "$mb" "$(verdict "$mb" 60)"
+echo "== 3. Peak memory in the window, level 20 played by the bot"
+for size in 960x640:40 1920x1280:60; do
+  s=${size%:*}
+  g=$(cut -d' ' -f4 "$work/game_$s.txt" | median)
+  b=$(cut -d' ' -f4 "$work/bare_$s.txt" | median)
+  printf '%-10s engine %5s MB (bare SDL %s MB)  target <= %s: %s\n' "$s" "$g" "$b" "${size#*:}" \
+    "$(verdict "$g" "${size#*:}")"
 done
 echo
 
-# 4. Size.
-echo "== 4. Stripped binary plus assets/, compressed"
-cp "$bin" "$work/coalside"
-strip "$work/coalside"
-pack() { tar -C "$work" -cf - coalside -C "$root" "$@" | xz -9e | wc -c; }
-all=$(pack assets)
-shipped=$(pack --exclude=assets/art/src assets)
-gz=$(tar -C "$work" -cf - coalside -C "$root" assets | gzip -9 | wc -c)
-mb() { awk -v b="$1" 'BEGIN { printf "%.2f", b / 1048576 }'; }
-echo "stripped binary: $(mb "$(stat -c %s "$work/coalside")") MB"
-echo "binary + assets/, xz -9e: $(mb "$all") MB; gzip -9: $(mb "$gz") MB  target <= 5: $(verdict "$(mb "$gz")" 5)"
-echo "without the art sources (assets/art/src), xz -9e: $(mb "$shipped") MB"
+# 2. Start-up.
+echo "== 2. Start-up to the first presented frame, game / bare SDL window (medians of $((runs * 2)))"
+"$self" --startup-inner "$work/save" $((runs * 2)) >"$work/startup.txt" 2>/dev/null
+g=$(awk '$1 == "game" { print $2 }' "$work/startup.txt" | median)
+b=$(awk '$1 == "bare" { print $2 }' "$work/startup.txt" | median)
+r=$(ratio "$g" "$b")
+echo "game $g ms, bare window $b ms: $r  target <= 1.3: $(verdict "$r" 1.3)"
 echo
 
-# 5. The kitchen's game logic.
-echo "== 5. Busiest kitchen frame, game logic (headless)"
+# 4. Headless, whole process.
+echo "== 4. Headless, level 20 played by the bot, whole process"
+: >"$work/headless.txt"
+for ((i = 0; i < runs * 2; i++)); do
+  rm -rf "$work/save"/*
+  t0=${EPOCHREALTIME/./}
+  n=$("$bin" --headless --level 20 --autoplay --save-dir "$work/save" | awk -F'\t' '/autoplay: level/ { print $1 }')
+  t1=${EPOCHREALTIME/./}
+  awk -v n="$n" -v us="$((t1 - t0))" 'BEGIN { printf "%d\n", n * 1e6 / us }' >>"$work/headless.txt"
+done
+fps=$(median <"$work/headless.txt")
+echo "game frames a second: $fps (median of $((runs * 2)), $n frames a level)  target >= 100000: $(verdict 100000 "$fps")"
+echo
+
+# 5. Size.
+echo "== 5. Installed and stripped, xz -9e"
+DESTDIR="$work/install" cmake --install "$out" >/dev/null
+find "$work/install" -type f -path '*/bin/*' -exec strip {} +
+bytes=$(tar -C "$work/install" -cf - . | xz -9e | wc -c)
+mb=$(awk -v b="$bytes" 'BEGIN { printf "%.2f", b / 1048576 }')
+echo "installed tree, xz -9e: $mb MB  target <= 2.5: $(verdict "$mb" 2.5)"
+echo
+
+# 6. The kitchen's game logic.
+echo "== 6. Busiest kitchen frame, game logic (headless)"
 "$bench" --benchmark_filter='BusiestKitchenFrame' --benchmark_counters_tabular=false \
   2>/dev/null | tee "$work/kitchen.txt" | grep -E '^BM_'
 us=$(grep '^BM_BusiestKitchenFrame' "$work/kitchen.txt" | awk '{ print $2 }')
 echo "per frame: ${us:-n/a} us (target <= 330: $(verdict "${us:-9999}" 330))"
-echo
-
-# 6. A whole level played by the bot.
-echo "== 6. A whole level played by the autoplay bot (headless, level 17)"
-"$bench" --benchmark_filter='AutoplayWholeLevel' --benchmark_counters_tabular=false \
-  2>/dev/null | tee "$work/autoplay.txt" | grep -E '^BM_'
-fps=$(grep '^BM_AutoplayWholeLevel' "$work/autoplay.txt" | grep -o 'frames_per_s=[0-9.]*k' | tr -d 'k' | cut -d= -f2)
-fps=$(awk -v k="${fps:-0}" 'BEGIN { printf "%d", k * 1000 }')
-echo "frames of game a second: $fps (goal >= 20000: $(verdict 20000 "$fps"))"

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace coalside {
@@ -64,6 +65,7 @@ const char* Usage() {
          "  --dump FILE           at exit write the saved keys, scene and objects as JSON\n"
          "  --screenshot FILE     write a PNG of the frame at --at SECONDS, then go on\n"
          "  --at SECONDS          when to take the screenshot (default 0)\n"
+         "  --window WxH          open the window at this size in screen points\n"
          "  --log FILE            append the log to FILE\n"
          "  --promo-server URL    base address of the promotion server (http or https;\n"
          "                        empty for none); else $COALSIDE_PROMO_SERVER, else the\n"
@@ -188,6 +190,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseSeconds(v, s))
         return fail("--at needs a number of seconds (0 or more), got " + Quoted(v));
       o.screenshotAt = s;
+    } else if (a == "--window") {
+      int w = 0, h = 0;
+      char rest = 0;
+      if (!value(v) || std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 240 ||
+          h < 160 || w > 16384 || h > 16384)
+        return fail("--window needs a size WxH from 240x160 to 16384x16384, got " + Quoted(v));
+      o.window = {w, h};
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--bot-speed") {
@@ -204,6 +213,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (o.screenshotAt && !o.screenshot) return fail("--at needs --screenshot");
   if (o.botSpeed && !o.autoplay) return fail("--bot-speed needs --autoplay");
   if (o.autoplay && o.input) return fail("--autoplay and --input cannot be used together");
+  if (o.window && o.headless) return fail("--window cannot be used with --headless");
   return r;
 }
 

@@ -137,6 +137,8 @@ int RunHeadless(const Options& o, engine::World& world, InputPlayer* player,
   int status = kExitOk;
   int64_t f = 0;
   bool over = false;
+  // Frames that no screenshot asks for are not even put into a draw list.
+  engine::Devices::SetRender(std::make_unique<engine::HeadlessRenderDevice>(true));
   // One frame; false once the run is over.
   auto frame = [&]() -> bool {
     if (over || (limit && f >= *limit)) return !(over = true);
@@ -165,7 +167,7 @@ int RunHeadless(const Options& o, engine::World& world, InputPlayer* player,
         over = true;
       }
       // Its pictures go with it; anything loaded later is only measured again.
-      engine::Devices::SetRender(std::make_unique<engine::HeadlessRenderDevice>());
+      engine::Devices::SetRender(std::make_unique<engine::HeadlessRenderDevice>(true));
     }
     if (engine::Application::quitRequested()) over = true;
     return !over;

@@ -1,5 +1,7 @@
 #include "app/windowed.hpp"
 
+#include <tuple>
+
 #include "app/autoplay_bot.hpp"
 #include "app/input_script.hpp"
 #include "platform/backend/backend.hpp"
@@ -15,7 +17,9 @@ using engine::Log;
 
 int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
   engine::SdlApp app;
-  if (!app.Init()) {
+  engine::SdlAppOptions window;
+  if (o.window) std::tie(window.width, window.height) = *o.window;
+  if (!app.Init(window)) {
     Log::Error("Could not open the game window");
     return 1;
   }

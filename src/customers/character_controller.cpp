@@ -128,6 +128,10 @@ void CharacterController::Update() {
 void CharacterController::OnTriggerEnter2D(engine::Collider2D* other) {
   if (!customerReachedToTheLocation || !other || other->gameObject() != AssociatedTray.get())
     return;
+  // The hand-over is one: the tray is taken at its first touch, and a finger still on it can
+  // neither pull it away nor drop it back at its place (which would let it touch again).
+  if (trayHandedOver_) return;
+  if (auto* manager = AssociatedTray->GetComponent<TrayManager>()) manager->HandOver();
   engine::Log::Info("sending character to home as his/her order is served");
   // No cheer when the scene gives none.
   SoundManager* sounds = RequireInstance(SoundManager::instance);

@@ -10,7 +10,8 @@
 namespace coalside {
 
 ENGINE_REGISTER(SceneTimeManager) {
-  f.Show("timeRemaining", [](const SceneTimeManager& s) { return s.remaining(); });
+  f.Field("timeBarFill", &SceneTimeManager::timeBarFill)
+      .Show("timeRemaining", [](const SceneTimeManager& s) { return s.remaining(); });
 }
 
 namespace {
@@ -33,7 +34,7 @@ std::string SceneTimeManager::Format(float timeRemaining) {
 void SceneTimeManager::Start() {
   if (engine::Ref<engine::GameObject> place = RequireChildAt(gameObject(), 0))
     timeTextPlace = Require<engine::Text>(place.get());
-  timeRemaining = static_cast<float>(GamePlay::LevelTimeLimit());
+  timeRemaining = timeLimit_ = static_cast<float>(GamePlay::LevelTimeLimit());
   ShowTime();
   // A clock with no game to end does not run.
   if (!RequireInstance(GamePlay::instance)) SetEnabled(false);
@@ -52,6 +53,8 @@ void SceneTimeManager::ShowTime() {
   seconds = std::min(std::fmod(timeRemaining, 60.0f), 59.0f);
   if (minutes < 0) minutes = seconds = 0;
   if (timeTextPlace) timeTextPlace->text = Format(timeRemaining);
+  // A level of no time has its bar empty from the start.
+  if (timeBarFill) timeBarFill->SetFillAmount(timeLimit_ > 0 ? timeRemaining / timeLimit_ : 0);
 }
 
 }  // namespace coalside

@@ -4,10 +4,12 @@
 #include <map>
 #include <set>
 
+#include "app/autoplay_bot.hpp"
 #include "customers/gameplay_fixture.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/image.hpp"
 #include "services/saved_progress.hpp"
+#include "support/kitchen_hand.hpp"
 
 namespace coalside::customers_test {
 namespace {
@@ -156,6 +158,31 @@ TEST_F(CharacterControllerTest, ServedCustomerOutOfPatiencePaysAndTakesItsTray) 
   ASSERT_EQ(WaitForOrder(), 0);
   EXPECT_FALSE(TrayAt(0)->arrayOfPopUpOrderList.empty());
   EXPECT_FALSE(TrayAt(0)->isTrayDone);
+}
+
+// A tray swept up onto its customer by the bot's hand is taken at its first touch and
+// handed over once: one message, one cheer, one customer served. The finger goes on up to the
+// middle of the customer, and the shrinking tray it holds leaves the customer and touches again.
+TEST_F(CharacterControllerTest, TrayHandedOverCountsOnce) {
+  UseGrillLevel(1);
+  Load();
+  Play();
+  const int seat = WaitForOrder();
+  ASSERT_GE(seat, 0);
+  FinishTray(seat);
+  tw.ClearRecords();
+  testing_support::KitchenHand hand(tw, AutoplayBot::PaceFor(AutoplayBot::kDefaultActionGap));
+  ASSERT_TRUE(hand.HandOver(seat, seat)) << hand.lastError();
+  tw.StepSeconds(1);
+  EXPECT_EQ(Count(kHandedOver), 1);
+  const auto sounds = tw.Sounds();
+  EXPECT_EQ(
+      std::count_if(sounds.begin(), sounds.end(),
+                    [](const std::string& s) { return s.find("cheer") != std::string::npos; }),
+      1);
+  ASSERT_TRUE(tw.StepUntil([&] { return Flow().numberOfCustomerServed > 0; }, 2));
+  tw.StepSeconds(1);
+  EXPECT_EQ(Flow().numberOfCustomerServed, 1);
 }
 
 // When things happen after leaving starts, in frames at 60 fps.

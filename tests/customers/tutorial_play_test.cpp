@@ -179,7 +179,7 @@ TEST_F(TutorialPlayTest, PatienceAndTimerWaitForTheTutorial) {
     Reset();
     StationTutorial& t = Start(1, "BBQTutorial");
     const CharacterController* customer = CustomerAt(OrderedSeat());
-    const auto* timer = tw.Get("Canvas/StatusBar/TimeBar").GetComponent<SceneTimeManager>();
+    const auto* timer = tw.Get("Canvas/StatusBar/TimeBar/Counter").GetComponent<SceneTimeManager>();
     const float patience = customer->remainingTime, time = timer->remaining();
     tw.StepSeconds(2);
     EXPECT_EQ(customer->remainingTime, patience);

@@ -330,9 +330,10 @@ TEST_F(GrillTest, CookedItemIsServedOnItsOwnTrayOnly) {
   EXPECT_TRUE(tw.Errors().empty());
 }
 
-// The chicken leg's pepper is hidden while the leg is carried and shown again on every
-// release: back to the tray, onto the burner, back onto the burner, onto its tray.
-TEST_F(GrillTest, ChickenLegPepperIsHiddenOnlyWhileCarried) {
+// The pepper is the seasoning of a cooked chicken leg: never on a raw one, wherever it is
+// dropped, put down while the leg is carried, on as the leg cooks and when it is served, and
+// off once it burns (below).
+TEST_F(GrillTest, ChickenLegWearsItsPepperOnlyWhenCooked) {
   GrillScene s;
   s.item = item_names::kChickenLeg;
   LoadGrill(s);
@@ -340,23 +341,40 @@ TEST_F(GrillTest, ChickenLegPepperIsHiddenOnlyWhileCarried) {
   GameObject& leg = Item();
   GameObject& pepper = *leg.Find(item_names::kPepperOnPlate);
   const Vec2 tray = At(tw.Get("TrayPoints/A/T"));
-  auto carry = [&](const char* what, Vec2 to) {
+  auto carry = [&](const char* what, Vec2 to, bool after) {
     SCOPED_TRACE(what);
     const Vec2 from = At(leg);
     PressAt(from);
     MoveAlong(from, to);
     EXPECT_FALSE(pepper.activeSelf());
     ReleaseAt(to);
-    EXPECT_TRUE(pepper.activeSelf());
+    EXPECT_EQ(pepper.activeSelf(), after);
   };
-  carry("dropped on nothing", kAway);
+  carry("raw, dropped on nothing", kAway, false);
   EXPECT_EQ(leg.position(), (Vec3{-2, 1.2f, 0}));
-  carry("onto the burner", kBurner);
+  const Vec3 scale = leg.localScale();
+  carry("raw, onto the burner", kBurner, false);
+  // On the grill it lies at its own size among the table's things, not as it was carried.
+  EXPECT_EQ(leg.localScale(), scale);
+  EXPECT_EQ(Layer(leg), layers::kTableAndItem);
   WaitCooked(leg);
-  carry("cooked, dropped on nothing", kAway);
+  EXPECT_TRUE(pepper.activeSelf());
+  carry("cooked, dropped on nothing", kAway, true);
   EXPECT_EQ(leg.parent(), &tw.Get("Grill/Place"));
-  carry("onto its tray", tray);
+  carry("onto its tray", tray, true);
   EXPECT_TRUE(Ticked("A", item_names::kBurnerObject));
+}
+
+// A leg left on the grill burns, and its pepper with it.
+TEST_F(GrillTest, BurntChickenLegLosesItsPepper) {
+  GrillScene s;
+  s.item = item_names::kChickenLeg;
+  LoadGrill(s);
+  TakeOrder("A", {item_names::kBurnerObject});
+  GameObject& leg = OnBurner();
+  WaitCooked(leg);
+  ASSERT_TRUE(tw.StepUntil([&] { return leg.tag == tags::kOverCooked; }, 3));
+  EXPECT_FALSE(leg.Find(item_names::kPepperOnPlate)->activeSelf());
 }
 
 struct BurnProof {

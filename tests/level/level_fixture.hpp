@@ -120,7 +120,10 @@ class LevelTest : public ::testing::Test {
   }
   bool Shown(const std::string& path) { return tw().Get(path).activeSelf(); }
   float Remaining() {
-    return tw().Get("Canvas/StatusBar/TimeBar").GetComponent<SceneTimeManager>()->remaining();
+    return tw()
+        .Get("Canvas/StatusBar/TimeBar/Counter")
+        .GetComponent<SceneTimeManager>()
+        ->remaining();
   }
   int LogCount(const std::string& part) const {
     int n = 0;
@@ -135,7 +138,7 @@ class LevelTest : public ::testing::Test {
     return n;
   }
 
-  static constexpr const char* kTimeText = "Canvas/StatusBar/TimeBar/TimeText";
+  static constexpr const char* kTimeText = "Canvas/StatusBar/TimeBar/Counter/TimeText";
   static constexpr const char* kStartingTime = "Canvas/StartingPage/TimeText";
 
  private:

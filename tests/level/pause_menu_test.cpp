@@ -1,8 +1,12 @@
 #include "level/pause_menu.hpp"
 
+#include <algorithm>
+#include <functional>
+
 #include "frontend/screen_fader.hpp"
 #include "level/level_fixture.hpp"
 #include "platform/input/input.hpp"
+#include "platform/ui/button.hpp"
 
 namespace coalside {
 namespace {
@@ -57,6 +61,30 @@ TEST_F(PauseMenuTest, PausingHoldsTheLevel) {
       EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "3.GamePlayScene");
     }
   }
+}
+
+// Each button of the page does a thing of its own: one way back to the level, none that looks
+// like quitting and resumes.
+TEST_F(PauseMenuTest, EveryButtonOfThePageDoesItsOwnThing) {
+  SetLevel(1, 3, 90);
+  Load();
+  Play();
+  Open(false);
+  std::vector<std::string> does;
+  std::function<void(engine::GameObject&)> visit = [&](engine::GameObject& o) {
+    if (auto* b = o.GetComponent<engine::Button>()) {
+      std::string what = o.GetComponentByName("SoundToggleButton") ? "sound" : "";
+      for (const auto& call : b->onClick.calls) what += call.component + "." + call.method;
+      does.push_back(what);
+    }
+    for (auto& child : o.children()) visit(*child);
+  };
+  visit(tw().Get("Canvas/PausePage"));
+  std::vector<std::string> sorted = does;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+      << testing::PrintToString(does);
+  EXPECT_EQ(std::count(does.begin(), does.end(), "PauseMenu.Resume"), 1);
 }
 
 // Restart and home leave with time running again; the sound button switches the setting.

@@ -43,6 +43,35 @@ TEST_F(SceneTimeManagerTest, TimerAndStartingPageShowTheLevelTime) {
   }
 }
 
+// The bar under the time is full at the start and empties with the level's time, the bought
+// 30 seconds included; a level of no time shows it empty.
+TEST_F(SceneTimeManagerTest, TheBarEmptiesWithTheLevelsTime) {
+  struct Case {
+    int seconds;
+    bool boost;
+    double played;
+    float fill;
+  };
+  const Case cases[] = {{100, false, 0, 1},   {100, false, 25, 0.75f}, {100, false, 50, 0.5f},
+                        {100, false, 100, 0}, {90, true, 60, 0.5f},    {0, false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.seconds << " s, boost " << c.boost << ", " << c.played << " s played");
+    Fresh();
+    if (c.boost) SavedProgress::Set(keys::kTimeBoostPower, 1);
+    SetLevel(1, 30, c.seconds);  // customers enough to last the level
+    Load();
+    Play();
+    tw().StepSeconds(c.played);
+    const float limit = static_cast<float>(c.seconds + (c.boost ? 30 : 0));
+    const auto* fill =
+        tw().Get("Canvas/StatusBar/TimeBar/Frame/Fill").GetComponent<engine::Image>();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_NEAR(fill->fillAmount(), limit > 0 ? Remaining() / limit : 0, 1e-4);
+    EXPECT_NEAR(fill->fillAmount(), c.fill, 0.03);
+  }
+}
+
 TEST_F(SceneTimeManagerTest, TimeZeroEndsTheLevelInTheFirstFrameOfPlaying) {
   SetLevel(1, 3, 0);
   Load();

@@ -12,14 +12,11 @@ import {dirname, join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
-import puppeteer from 'puppeteer-core';
+import {openPhonePage, phone} from './phone_page.mjs';
 import {PNG} from './png.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = process.env.COALSIDE_WEB_DIR || join(root, 'build-web');
-// A phone held sideways; its picture is letterboxed at the sides.
-const phone = {width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
-               isLandscape: true};
 
 let server, browser, page, base;
 const lines = [];
@@ -110,16 +107,7 @@ before(async () => {
     });
   });
   base = `http://127.0.0.1:${port}/`;
-  browser = await puppeteer.launch({
-    executablePath: process.env.COALSIDE_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    // Root in CI has no sandbox; WebGL runs on the software rasteriser.
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader'],
-  });
-  page = await browser.newPage();
-  await page.setViewport(phone);
-  page.on('console', (m) => lines.push(m.text()));
-  page.on('pageerror', (e) => lines.push(`page error: ${e.message}`));
+  ({browser, page} = await openPhonePage((line) => lines.push(line)));
 });
 
 after(async () => {

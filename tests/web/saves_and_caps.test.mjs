@@ -9,14 +9,12 @@ import {dirname, extname, join, normalize} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
-import puppeteer from 'puppeteer-core';
+import {openPhonePage, phone} from './phone_page.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = process.env.COALSIDE_WEB_DIR || join(root, 'build-web');
 const port = Number(process.env.COALSIDE_WEB_TEST_PORT || 18140);
 const base = `http://127.0.0.1:${port}/`;
-const phone = {width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
-               isLandscape: true};
 const MB = 1 << 20;
 
 let server, browser, page;
@@ -110,15 +108,7 @@ before(async () => {
     server.on('error', reject);
     server.listen(port, '127.0.0.1', resolve);
   });
-  browser = await puppeteer.launch({
-    executablePath: process.env.COALSIDE_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader'],
-  });
-  page = await browser.newPage();
-  await page.setViewport(phone);
-  page.on('console', (m) => lines.push(m.text()));
-  page.on('pageerror', (e) => lines.push(`page error: ${e.message}`));
+  ({browser, page} = await openPhonePage((line) => lines.push(line)));
 });
 
 after(async () => {

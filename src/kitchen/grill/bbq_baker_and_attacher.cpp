@@ -74,14 +74,18 @@ void BBQBakerAndAttacher::Update() {
 }
 
 void BBQBakerAndAttacher::Cook() {
+  const Doneness now = CookOneFrame(*this);
   // With a collider of its own the burnt item can be thrown into the dustbin.
-  if (CookOneFrame(*this) == Doneness::Burnt) gameObject()->AddComponent<engine::BoxCollider2D>();
+  if (now == Doneness::Burnt) gameObject()->AddComponent<engine::BoxCollider2D>();
+  if (now != Doneness::Unchanged) ShowPepper(true);
 }
 
+// The pepper is the cooked leg's seasoning: a raw or burnt leg never wears it, and a carried
+// one puts it down until it is released.
 void BBQBakerAndAttacher::ShowPepper(bool on) {
   if (gameObject()->name != item_names::kChickenLeg) return;
   if (engine::GameObject* pepper = gameObject()->Find(item_names::kPepperOnPlate))
-    pepper->SetActive(on);
+    pepper->SetActive(on && baked);
 }
 
 void BBQBakerAndAttacher::ShowBeforeServe(bool on) {
@@ -130,6 +134,9 @@ void BBQBakerAndAttacher::OnTouchEnded() {
     if (engine::GameObject* place = FreeBurnerPlaceUnder(self->position())) {
       self->SetParent(place, true);
       self->SetLocalPosition({0, 0, 0});
+      // It lies on the grill at its own size, among the other things on the table.
+      self->SetLocalScale(originalScale);
+      SetLayerOfShownSprites(*self, layers::kTableAndItem);
       previousPosition = self->position();
       isPlacedToBurner = true;
       stop = false;

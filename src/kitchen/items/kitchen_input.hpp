@@ -7,6 +7,7 @@
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/input/input.hpp"
+#include "platform/input/pointer_capture.hpp"
 
 namespace engine {
 class Camera;
@@ -21,14 +22,16 @@ class TrayManager;
 // The pointer handlers of a polling kitchen object for this frame: a press that began wins
 // over a release, a release over a drag. A tap whose press and release fall in the same frame
 // is a press and then a release, so nothing stays in the hand after the finger has lifted.
+// A gesture that began on a page, pop-up or panel over the kitchen is not the kitchen's.
 template <class T>
 void DispatchTouch(T& object) {
-  if (engine::Input::PointerDown()) {
+  using engine::WorldPointer;
+  if (WorldPointer::Down()) {
     object.OnTouchBegin();
-    if (engine::Input::PointerUp()) object.OnTouchEnded();
-  } else if (engine::Input::PointerUp()) {
+    if (WorldPointer::Up()) object.OnTouchEnded();
+  } else if (WorldPointer::Up()) {
     object.OnTouchEnded();
-  } else if (engine::Input::PointerHeld()) {
+  } else if (WorldPointer::Held()) {
     object.OnTouchMoved();
   }
 }

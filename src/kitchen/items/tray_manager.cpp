@@ -74,7 +74,7 @@ void TrayManager::OnMouseDown() {
 }
 
 void TrayManager::OnMouseDrag() {
-  if (!isTrayDone || !myCamera) return;
+  if (!isTrayDone || !myCamera || handedOver_) return;
   engine::Vec2 p = engine::Input::PointerPosition();
   curScreenPoint = {p.x, p.y, 0};
   curPosition = myCamera->ScreenToWorldPoint(curScreenPoint) + offset;
@@ -82,7 +82,7 @@ void TrayManager::OnMouseDrag() {
 }
 
 void TrayManager::OnMouseUp() {
-  if (!isTrayDone) return;
+  if (!isTrayDone || handedOver_) return;
   SetLayerOfShownSprites(*gameObject(), layers::kTableAndItem);
   gameObject()->SetPosition(originalPosition);
 }

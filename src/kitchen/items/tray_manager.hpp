@@ -32,10 +32,13 @@ class TrayManager : public engine::Behaviour {
   void OnMouseDown() override;
   void OnMouseDrag() override;
   void OnMouseUp() override;
+  // The customer took the tray: from now on the finger neither moves it nor puts it back.
+  void HandOver() { handedOver_ = true; }
 
  private:
   engine::Vec3 PointerWorld() const;
   void MarkCustomerServed();
+  bool handedOver_ = false;
 };
 
 }  // namespace coalside

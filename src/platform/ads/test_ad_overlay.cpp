@@ -11,6 +11,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/ui.hpp"
 #include "platform/ui/ui_rect.hpp"
 
 namespace engine::ads {
@@ -81,6 +82,23 @@ void SetShown(GameObject* o, bool on) {
   if (o && o->activeSelf() != on) o->SetActive(on);
 }
 
+// How dark the game's own canvases make the whole screen: the strongest shown flat black
+// cover as large as the screen (the dimming under a pop-up or a page).
+float GameDimming(World& world, GameObject* ours) {
+  std::vector<UI::Item> items;
+  UI::Collect(world, items, nullptr, false);
+  float dim = 0;
+  for (const UI::Item& item : items) {
+    auto* image = dynamic_cast<Image*>(item.graphic);
+    if (!image || image->sprite || UI::CanvasOf(image->gameObject()) == ours) continue;
+    const Color c = image->DrawColor();
+    if (c.r > 0.05f || c.g > 0.05f || c.b > 0.05f) continue;
+    const Rect r = UI::ScreenRect(image->gameObject());
+    if (r.w >= kW - 1 && r.h >= kH - 1) dim = std::max(dim, c.a);
+  }
+  return dim;
+}
+
 }  // namespace
 
 void TestAdOverlay::OnPhase(Phase phase, World& world) {
@@ -112,7 +130,12 @@ void TestAdOverlay::Build(World& world) {
   GameObject* banner =
       Box(world, "Banner", root, {0, -(kH - kBannerHeight) / 2}, {kW, kBannerHeight});
   Picture(world, banner, "ad_banner", {0.11f, 0.42f, 0.45f, 1}, "TEST AD", 40);
+  GameObject* shade = Box(world, "Shade", banner, {0, 0}, {kW, kBannerHeight});
+  auto* shadeImage = shade->AddComponent<Image>();
+  shadeImage->color = {0, 0, 0, 0};
+  shadeImage->raycastTarget = false;
   banner_ = banner;
+  bannerShade_ = shadeImage;
 
   const Vec2 closeAt{kW / 2 - 50, kH / 2 - 50};
   GameObject* inter = Box(world, "Interstitial", root, {0, 0}, {kW, kH});
@@ -152,6 +175,12 @@ void TestAdOverlay::Sync(World& world) {
     banner->SetLocalPosition({0, y, 0});
     if (GameObject* label = banner->Find("Label"))
       label->GetComponent<UIRect>()->size = {width, kBannerHeight};
+    // A pop-up that dims the game dims the banner with it, so the strip does not stay bright
+    // above the question the player is asked.
+    if (Image* shade = bannerShade_.get()) {
+      shade->gameObject()->GetComponent<UIRect>()->size = {width, kBannerHeight};
+      shade->color.a = GameDimming(world, root_.get());
+    }
   }
   SetShown(banner, v.banner);
   SetShown(interstitial_.get(), v.screen == Screen::Interstitial);

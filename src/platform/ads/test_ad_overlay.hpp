@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 
 namespace engine::ads {
@@ -11,6 +12,7 @@ namespace engine::ads {
 //   Interstitial  full screen with a "Close" button;
 //   Rewarded      full screen with a real-time "Countdown" text and a "Skip" button, then a
 //                 "Close" button once the countdown has ended.
+// The banner darkens with the game when a pop-up or page dims the whole screen.
 // The full-screen images catch the pointer, so nothing under them gets a press. Built the
 // first time an advert shows. Each frame, before the frame's handlers, it ticks the network.
 // The Back key skips or closes a full-screen advert, and the game does not see that press.
@@ -30,6 +32,7 @@ class TestAdOverlay : public WorldService {
 
   Ref<GameObject> root_, banner_, interstitial_, rewarded_, skip_, rewardedClose_;
   Ref<Text> countdown_;
+  Ref<Image> bannerShade_;
 };
 
 }  // namespace engine::ads

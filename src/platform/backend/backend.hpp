@@ -34,6 +34,8 @@ class RenderDevice {
   // On the main thread: makes the texture of a picture that some device's decoder accepted.
   virtual bool AdoptPicture(Texture& texture, DecodedPicture& picture);
   virtual void Draw(const DrawList& list) = 0;
+  // A device that would throw every frame away: the engine then builds no draw list at all.
+  virtual bool drawsNothing() const { return false; }
   // Writes the last drawn frame as a PNG; false (with one line saying why) when it cannot.
   virtual bool SaveScreenshot(const std::string& pngPath);
 

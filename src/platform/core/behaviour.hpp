@@ -33,12 +33,14 @@ class Behaviour : public Component {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The engine's own empty handlers note that the class has none, so that the frame loop
+  // stops calling them.
+  virtual void Update() { noUpdate_ = true; }
   virtual void OnMouseDown() {}
   virtual void OnMouseDrag() {}
   virtual void OnMouseUp() {}
   virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
-  virtual void OnGUI() {}
+  virtual void OnGUI() { noGui_ = true; }
   virtual void OnDestroy() {}
 
   bool isActiveAndEnabled() const;
@@ -72,6 +74,8 @@ class Behaviour : public Component {
   bool inStartQueue_ = false;
   bool inRoutineList_ = false;
   bool tickingRoutines_ = false;
+  bool noUpdate_ = false;
+  bool noGui_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -73,15 +74,37 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = As<T>(c.get())) out.push_back(t);
     return out;
+  }
+  // The component as a T, or null. Whether a class is a T is worked out once per class (a
+  // dynamic_cast compares type names, which adds up in lookups made every frame). The table is
+  // indexed by the component's type and checked against its class, which a subclass without
+  // a type of its own does not share.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (requires { static_cast<T*>(c); }) {
+      struct Verdict {
+        const std::type_info* cls = nullptr;
+        bool isT = false;
+      };
+      thread_local std::vector<Verdict> verdicts;
+      const uint32_t i = c->type().index;
+      if (i >= verdicts.size()) verdicts.resize(i + 1);
+      Verdict& v = verdicts[i];
+      const std::type_info* cls = &typeid(*c);
+      if (v.cls != cls) v = {cls, dynamic_cast<T*>(c) != nullptr};
+      return v.isT ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
   }
   // This object first, then the subtree in hierarchy order.
   template <class T>

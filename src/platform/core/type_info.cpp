@@ -1,5 +1,7 @@
 #include "platform/core/type_info.hpp"
 
+#include <atomic>
+
 namespace engine {
 namespace {
 std::unordered_map<std::string, const TypeInfo*>& Types() {
@@ -7,6 +9,11 @@ std::unordered_map<std::string, const TypeInfo*>& Types() {
   return types;
 }
 }  // namespace
+
+uint32_t TypeInfo::NextIndex() {
+  static std::atomic<uint32_t> next{0};
+  return next++;
+}
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
   for (auto& f : fields)

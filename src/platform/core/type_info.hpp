@@ -49,14 +49,23 @@ struct MethodInfo {
 };
 
 struct TypeInfo {
+  TypeInfo() : index(NextIndex()) {}
+  TypeInfo(const TypeInfo& other) = default;
+  TypeInfo& operator=(const TypeInfo& other) = default;
+
   std::string name;
   uint32_t kinds = 0;
+  // A small number of its own per type made, for tables indexed by type.
+  uint32_t index;
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
 
   const FieldInfo* FindField(std::string_view n) const;
   const MethodInfo* FindMethod(std::string_view n) const;
+
+ private:
+  static uint32_t NextIndex();
 };
 
 class TypeRegistry {

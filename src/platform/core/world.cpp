@@ -16,6 +16,11 @@ Behaviour* AsBehaviour(Component* c) {
 }
 }  // namespace
 
+size_t World::NextTypeMemoSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 std::vector<World::Factory>& World::Factories() {
   static std::vector<Factory> factories;
   return factories;
@@ -65,9 +70,13 @@ void World::AddService(std::type_index type, std::unique_ptr<WorldService> servi
 }
 
 void World::RunPhase(Phase phase) {
-  // Copy: a service may create another on first use.
-  auto services = ordered_;
+  // Copy: a service may create another on first use. The copy's room is kept from frame to
+  // frame; a phase run from inside another gets a list of its own.
+  std::vector<std::pair<int, WorldService*>> own;
+  auto& services = phaseDepth_++ == 0 ? phaseServices_ : own;
+  services.assign(ordered_.begin(), ordered_.end());
   for (auto& [order, s] : services) s->OnPhase(phase, *this);
+  --phaseDepth_;
 }
 
 // ---- Scenes ------------------------------------------------------------------------------
@@ -269,13 +278,21 @@ void World::DestroyComponentNow(Component* c) {
 const std::vector<GameObject*>& World::ActiveObjects() {
   if (cacheVersion_ == hierarchyVersion_) return activeCache_;
   activeCache_.clear();
-  std::function<void(GameObject*)> add = [&](GameObject* o) {
-    if (!o->active_) return;
-    activeCache_.push_back(o);
-    for (auto& ch : o->children_) add(ch.get());
-  };
-  for (auto& r : active_->roots()) add(r.get());
-  for (auto& r : persistent_->roots()) add(r.get());
+  // Depth first, parents before children, without recursion.
+  std::vector<GameObject*>& stack = walkStack_;
+  for (Scene* scene : {active_.get(), persistent_.get()}) {
+    stack.clear();
+    for (auto it = scene->roots().rbegin(); it != scene->roots().rend(); ++it)
+      stack.push_back(it->get());
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (!o->active_) continue;
+      activeCache_.push_back(o);
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+        stack.push_back(it->get());
+    }
+  }
   cacheVersion_ = hierarchyVersion_;
   return activeCache_;
 }
@@ -381,13 +398,17 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-  std::vector<GameObject*> objects = ActiveObjects();
+  // A copy: handlers may change the hierarchy. Its room is kept from frame to frame.
+  std::vector<GameObject*>& objects = passObjects_;
+  objects = ActiveObjects();
+  // Every object of the copy is active until a handler changes the hierarchy.
+  const uint64_t version = hierarchyVersion_;
   for (GameObject* o : objects) {
-    if (o->destroyQueued_ || !o->activeInHierarchy()) continue;
+    if (o->destroyQueued_ || (hierarchyVersion_ != version && !o->activeInHierarchy())) continue;
     if (!(o->kinds_ & kBehaviour)) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Behaviour* b = AsBehaviour(o->components_[i].get());
-      if (!b || !b->live_ || !b->started_) continue;
+      if (!b || !b->live_ || !b->started_ || b->noUpdate_) continue;
       b->Guarded("Update", [&] { b->Update(); });
     }
   }
@@ -414,12 +435,15 @@ void World::RunRoutines() {
 }
 
 void World::RunGui() {
-  std::vector<GameObject*> objects = ActiveObjects();
+  std::vector<GameObject*>& objects = passObjects_;
+  objects = ActiveObjects();
+  const uint64_t version = hierarchyVersion_;
   for (GameObject* o : objects) {
-    if (!(o->kinds_ & kBehaviour) || !o->activeInHierarchy()) continue;
+    if (!(o->kinds_ & kBehaviour) || (hierarchyVersion_ != version && !o->activeInHierarchy()))
+      continue;
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Behaviour* b = AsBehaviour(o->components_[i].get());
-      if (b && b->live_ && b->started_) b->Guarded("OnGUI", [&] { b->OnGUI(); });
+      if (b && b->live_ && b->started_ && !b->noGui_) b->Guarded("OnGUI", [&] { b->OnGUI(); });
     }
   }
 }

@@ -93,15 +93,15 @@ class World {
   GameObject* FindPath(std::string_view path);
   template <class T>
   T* FindObjectOfType() {
-    for (GameObject* o : ActiveObjects())
-      if (T* t = o->GetComponent<T>()) return t;
-    return nullptr;
+    const std::vector<void*>& found = ObjectsOfType<T>();
+    return found.empty() ? nullptr : static_cast<T*>(found.front());
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() {
+    const std::vector<void*>& found = ObjectsOfType<T>();
     std::vector<T*> out;
-    for (GameObject* o : ActiveObjects())
-      for (T* t : o->GetComponents<T>()) out.push_back(t);
+    out.reserve(found.size());
+    for (void* t : found) out.push_back(static_cast<T*>(t));
     return out;
   }
   // Objects active in the hierarchy, in hierarchy order (active scene, then persistent).
@@ -129,6 +129,23 @@ class World {
     std::function<std::unique_ptr<WorldService>()> make;
   };
   static std::vector<Factory>& Factories();
+  // Every T on an active object, in hierarchy order. The answer is kept until the hierarchy
+  // next changes, so that the many lookups of one frame walk the objects once.
+  template <class T>
+  const std::vector<void*>& ObjectsOfType() {
+    static const size_t slot = NextTypeMemoSlot();
+    if (slot >= typeMemos_.size()) typeMemos_.resize(slot + 1);
+    TypeMemo& memo = typeMemos_[slot];
+    if (memo.version != hierarchyVersion_) {
+      memo.found.clear();
+      for (GameObject* o : ActiveObjects())
+        for (auto& c : o->components())
+          if (T* t = GameObject::As<T>(c.get())) memo.found.push_back(t);
+      memo.version = hierarchyVersion_;
+    }
+    return memo.found;
+  }
+  static size_t NextTypeMemoSlot();
   void AddService(std::type_index type, std::unique_ptr<WorldService> service, int order);
   void RunPhase(Phase phase);
   void Walk(GameObject* o, bool parentActive);
@@ -148,6 +165,10 @@ class World {
   std::unique_ptr<Scene> persistent_;
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
   std::vector<std::pair<int, WorldService*>> ordered_;
+  std::vector<std::pair<int, WorldService*>> phaseServices_;
+  int phaseDepth_ = 0;
+  std::vector<GameObject*> passObjects_;
+  std::vector<GameObject*> walkStack_;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Behaviour>> routineOwners_;
   struct PendingDestroy {
@@ -155,6 +176,11 @@ class World {
     double at;
   };
   std::vector<PendingDestroy> destroyQueue_;
+  struct TypeMemo {
+    uint64_t version = ~0ull;
+    std::vector<void*> found;
+  };
+  std::vector<TypeMemo> typeMemos_;
   std::vector<GameObject*> activeCache_;
   uint64_t cacheVersion_ = ~0ull;
   uint64_t hierarchyVersion_ = 0;

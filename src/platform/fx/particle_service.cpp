@@ -1,5 +1,6 @@
 #include "platform/fx/particle_service.hpp"
 
+#include "platform/backend/backend.hpp"
 #include "platform/fx/particle_system.hpp"
 #include "platform/time/time.hpp"
 #include "platform/ui/render_service.hpp"
@@ -13,6 +14,7 @@ void ParticleService::OnPhase(Phase phase, World& world) {
   if (phase != Phase::Late) return;
   RenderService& render = world.Get<RenderService>();
   float dt = Time::deltaTime();
+  const bool draw = !Devices::Render().drawsNothing();
   // Simulation runs no game code, so the active list stays as it is during the pass.
   for (GameObject* o : world.ActiveObjects()) {
     if (!(o->componentKinds() & kParticleSystem)) continue;
@@ -20,7 +22,7 @@ void ParticleService::OnPhase(Phase phase, World& world) {
       if (!(c->kinds() & kParticleSystem) || !c->enabled()) continue;
       auto* ps = static_cast<ParticleSystem*>(c.get());
       ps->Simulate(dt);
-      ps->Draw(render);
+      if (draw) ps->Draw(render);
     }
   }
 }

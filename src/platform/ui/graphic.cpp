@@ -9,7 +9,9 @@ const TypeInfo& Graphic::StaticType() {
     TypeInfo t;
     t.name = "Graphic";
     TypeBuilder<Graphic> f(t);
-    f.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    f.Field("color", &Graphic::color)
+        .Field("raycastTarget", &Graphic::raycastTarget)
+        .Field("raycastWhenClear", &Graphic::raycastWhenClear);
     f.Kinds(kGraphic);
     return t;
   }();

@@ -19,6 +19,9 @@ class Graphic : public Component {
 
   Color color = Color::White();
   bool raycastTarget = true;
+  // A fully clear graphic catches nothing, so that a faded-out overlay lets presses through;
+  // a page that holds the whole screen without dimming it keeps catching with this set.
+  bool raycastWhenClear = false;
 
   // Size in reference pixels when the object has no UIRect.
   virtual Vec2 NativeSize() const { return {100, 100}; }

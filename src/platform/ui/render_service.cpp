@@ -23,9 +23,16 @@ void RenderService::OnPhase(Phase phase, World& world) {
       UI::FollowCamera(world);
       break;
     case Phase::Render:
-      BuildWorldAndUI(world);
+      if (Devices::Render().drawsNothing())
+        TintButtons(world);
+      else
+        BuildWorldAndUI(world);
       break;
     case Phase::Gui:
+      if (Devices::Render().drawsNothing()) {
+        quadCount_ = guiCount_ = 0;
+        break;
+      }
       AppendGui();
       Devices::Render().Draw(list_);
       break;
@@ -165,6 +172,12 @@ void RenderService::BuildWorldAndUI(World& world) {
 
   out.Finish();
   used_ = out.size();
+}
+
+// Without a list, buttons still tint their graphics: what a tap hits depends on what shows.
+void RenderService::TintButtons(World& world) {
+  for (Button* b : world.FindObjectsOfType<Button>())
+    if (Graphic* g = b->TintTarget()) g->SetTint(b->CurrentTint());
 }
 
 void RenderService::AppendGui() {

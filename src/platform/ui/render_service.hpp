@@ -46,6 +46,7 @@ class RenderService : public WorldService {
   const Stats& stats() const { return stats_; }
 
  private:
+  void TintButtons(World& world);
   struct Key {
     int layer;
     int order;

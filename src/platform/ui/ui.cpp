@@ -176,7 +176,8 @@ void UI::Collect(World& world, std::vector<Item>& out, std::vector<Button*>* but
 Graphic* UI::Raycast(const std::vector<Item>& items, Vec2 screen) {
   for (auto it = items.rbegin(); it != items.rend(); ++it)
     // A fully transparent graphic (a dimming overlay while nothing is up) catches nothing.
-    if (it->graphic->raycastTarget && it->graphic->DrawColor().a > 0 && Hits(*it, screen))
+    if (it->graphic->raycastTarget &&
+        (it->graphic->DrawColor().a > 0 || it->graphic->raycastWhenClear) && Hits(*it, screen))
       return it->graphic;
   return nullptr;
 }

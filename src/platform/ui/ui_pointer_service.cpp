@@ -18,25 +18,26 @@ Button* UIPointerService::ButtonUnder(World& world, Vec2 screen) {
 }
 
 void UIPointerService::OnPhase(Phase phase, World& world) {
-  if (phase != Phase::Pointer) return;
-  Vec2 at = Input::PointerPosition();
-  bool fresh = false;  // items_ already collected this frame
-  if (Input::PointerDown()) {
-    fresh = true;
-    if (Button* old = pressed_.get()) old->SetPressed(false);
-    pressed_ = nullptr;
-    UI::Collect(world, items_, nullptr, false);
-    Graphic* hit = UI::Raycast(items_, at);
-    PointerCapture::uiOwnsPress = hit != nullptr;
-    Button* b = UI::ButtonFor(hit);
-    if (b && b->IsInteractable()) pressed_ = b;
-  } else if (!Input::PointerHeld() && !Input::PointerUp()) {
-    PointerCapture::uiOwnsPress = false;
+  // The press is judged against what the player saw: the screen of the last frame, before any
+  // handler of this frame runs and reads the pointer.
+  if (phase == Phase::BeginFrame) {
+    if (Input::PointerDown()) {
+      if (Button* old = pressed_.get()) old->SetPressed(false);
+      pressed_ = nullptr;
+      UI::Collect(world, items_, nullptr, false);
+      Graphic* hit = UI::Raycast(items_, Input::PointerPosition());
+      PointerCapture::uiOwnsPress = hit != nullptr;
+      Button* b = UI::ButtonFor(hit);
+      if (b && b->IsInteractable()) pressed_ = b;
+    } else if (!Input::PointerHeld() && !Input::PointerUp()) {
+      PointerCapture::uiOwnsPress = false;
+    }
+    return;
   }
-
+  if (phase != Phase::Pointer) return;
   Button* b = pressed_.get();
   if (!b) return;
-  bool over = (fresh ? UI::ButtonFor(UI::Raycast(items_, at)) : ButtonUnder(world, at)) == b;
+  bool over = ButtonUnder(world, Input::PointerPosition()) == b;
   if (Input::PointerUp()) {
     b->SetPressed(false);
     pressed_ = nullptr;

@@ -7,9 +7,10 @@
 
 namespace engine {
 
-// Pointer over the UI, before the world's colliders see it. On a press, the top-most graphic
-// that catches the pointer wins; when there is one, PointerCapture::uiOwnsPress stays set until
-// the frame after the release so that colliders leave the gesture alone. A button clicks when
+// Pointer over the UI, before the world sees it. On a press, at the start of the frame, the
+// top-most graphic that catches the pointer wins; when there is one, PointerCapture::uiOwnsPress
+// stays set until the frame after the release, so that neither colliders nor the objects that
+// poll the pointer take the gesture. A button clicks when
 // the press and the release are both over it and it is interactable at both moments.
 class UIPointerService : public WorldService {
  public:

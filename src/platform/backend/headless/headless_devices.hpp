@@ -8,15 +8,22 @@
 
 namespace engine {
 
-// Knows texture sizes from the file headers and draws nothing.
+// Knows texture sizes from the file headers and draws nothing. Tests read the size of the
+// lists it was handed; a run that needs no list says so with skipLists, and is spared them.
 class HeadlessRenderDevice : public RenderDevice {
  public:
+  HeadlessRenderDevice() = default;
+  explicit HeadlessRenderDevice(bool skipLists) : skipLists_(skipLists) {}
+  bool drawsNothing() const override { return skipLists_; }
   bool LoadTexture(Texture& texture, const std::string& file) override;
   bool LoadTextureFromMemory(Texture& texture, const std::string& bytes) override;
   void Draw(const DrawList& list) override { lastCommandCount = list.commands.size(); }
   size_t lastCommandCount = 0;
   // Width and height of a whole PNG, JPEG or GIF (picture_check.hpp); false otherwise.
   static bool ReadImageSize(const std::string& bytes, int& width, int& height);
+
+ private:
+  bool skipLists_ = false;
 };
 
 // Plays nothing but remembers what was asked, for tests and the headless runner.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -15,6 +17,7 @@
 #include "platform/core/world.hpp"
 #include "platform/input/input.hpp"
 #include "platform/sys/log.hpp"
+#include "platform/time/frame_schedule.hpp"
 
 namespace engine {
 namespace {
@@ -46,7 +49,12 @@ struct SdlApp::State {
   // Frame pacing.
   double frequency = 1;
   uint64_t lastPace = 0;
-  uint64_t deadline = 0;
+  FrameSchedule schedule;
+  // The figures said when the window closes, counted from the second second on (the first
+  // holds the start-up): processor time per frame, and frames that missed their slot.
+  static constexpr uint64_t kSettled = 60;
+  std::clock_t cpuAtSettled = 0;
+  uint64_t lateAtSettled = 0;
   double sampleSum = 0;
   int samples = 0;
   // The frame loop.
@@ -93,7 +101,8 @@ bool SdlApp::Init(const SdlAppOptions& options) {
   s_->quit = false;
   s_->timerPacing = !s_->window->vsync();
   s_->frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  s_->lastPace = s_->deadline = 0;
+  s_->lastPace = 0;
+  s_->schedule = FrameSchedule(static_cast<uint64_t>(s_->frequency / kTimerFps));
   s_->sampleSum = 0;
   s_->samples = 0;
   return true;
@@ -102,6 +111,17 @@ bool SdlApp::Init(const SdlAppOptions& options) {
 void SdlApp::Shutdown() {
   if (!s_->running) return;
   s_->running = false;
+  if (s_->frames > State::kSettled) {
+    const double frames = static_cast<double>(s_->frames - State::kSettled);
+    const double cpuMs =
+        static_cast<double>(std::clock() - s_->cpuAtSettled) * 1000.0 / CLOCKS_PER_SEC / frames;
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "Frames after the first second: %.0f, late %llu, CPU per frame %.3f ms", frames,
+                  static_cast<unsigned long long>(s_->schedule.lateFrames() - s_->lateAtSettled),
+                  cpuMs);
+    Log::Info(line);
+  }
   Devices::SetRender(std::make_unique<HeadlessRenderDevice>());
   s_->render = nullptr;
   if (s_->installedAudio) Devices::SetAudio(std::make_unique<HeadlessAudioDevice>());
@@ -161,18 +181,15 @@ void SdlApp::PaceFrame() {
   }
   s.lastPace = now;
   if (!s.timerPacing && !s.window->hidden()) {
-    s.deadline = 0;
+    s.schedule.Restart();
     return;
   }
-  const uint64_t period = static_cast<uint64_t>(s.frequency / kTimerFps);
-  // Deadlines follow each other by whole periods, so the rate does not drift; after a stall
-  // the schedule starts again from now instead of racing to catch up.
-  if (s.deadline == 0 || now > s.deadline + period) s.deadline = now;
-  s.deadline += period;
+  // A late frame gives up its own slot only; the frames after it stay on the schedule.
+  const uint64_t deadline = s.schedule.Next(now);
   for (;;) {
     now = SDL_GetPerformanceCounter();
-    if (now >= s.deadline) break;
-    double left = (s.deadline - now) / s.frequency;
+    if (now >= deadline) break;
+    double left = (deadline - now) / s.frequency;
     // The system sleep can overshoot by a millisecond; the last stretch is yielded in steps.
     SDL_Delay(left > 0.002 ? static_cast<Uint32>((left - 0.001) * 1000) : 0);
   }
@@ -201,10 +218,15 @@ bool SdlApp::RunFrame(World& world, const std::function<bool()>& keepGoing) {
   if (!PumpEvents()) return false;
   if (keepGoing && !keepGoing()) return false;
   world.Step(s_->delta);
+  if (s_->frames == State::kSettled) {
+    s_->cpuAtSettled = std::clock();
+    s_->lateAtSettled = s_->schedule.lateFrames();
+  }
   if (s_->frames++ == 0) {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - kProgramStart);
     Log::Info("First frame presented after " + std::to_string(ms.count()) + " ms");
+    s_->window->SetIcon();
     if (s_->audioPending) {
       s_->audioPending = false;
       OpenAudio(world);

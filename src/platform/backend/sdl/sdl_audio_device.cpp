@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/data/audio_clip.hpp"
@@ -36,7 +40,47 @@ int MixLevel(float v) {
 }
 }  // namespace
 
+// The mixer would add every channel straight into the 16-bit block, clipping where sounds
+// overlap. Each channel's samples are taken into the float bus instead (at the channel's own
+// volume) and the channel adds silence; after the mixer is done, the bus adds the sum to the
+// music it wrote and limits the whole block.
+void SdlAudioDevice::TakeChannel(int channel, void* samples, int bytes, void* self) {
+  auto* device = static_cast<SdlAudioDevice*>(self);
+  const float volume = static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
+  device->bus_->Add(channel, static_cast<const int16_t*>(samples), bytes / 2, volume);
+  std::memset(samples, 0, static_cast<size_t>(bytes));
+}
+
+void SdlAudioDevice::FinishBlock(void* self, Uint8* block, int bytes) {
+  static_cast<SdlAudioDevice*>(self)->bus_->Finish(reinterpret_cast<int16_t*>(block), bytes / 2);
+}
+
+#if defined(__linux__)
+extern "C" {
+static void DropAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+}
+#endif
+
+// ALSA's library writes lines of its own to the console for every sound card it looks for and
+// does not find. The one warning of MakeAudioDevice says all a player needs, so those lines are
+// dropped. The library stays loaded, so that SDL opens this same copy of it.
+static void QuietAlsa() {
+#if defined(__linux__)
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (!alsa) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(&DropAlsaLine);
+    return true;
+  }();
+  (void)done;
+#endif
+}
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int channels) {
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -47,12 +91,20 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int channels) {
   std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
   int n = Mix_AllocateChannels(std::max(1, channels));
   device->channels_.resize(static_cast<size_t>(n));
+  // The bus works on 16-bit samples; any other output keeps the mixer's own sum.
+  int rate = 0, outChannels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &outChannels) && format == AUDIO_S16SYS) {
+    device->bus_ = std::make_unique<MixBus>(kMaxChannels);
+    Mix_SetPostMix(&SdlAudioDevice::FinishBlock, device.get());
+  }
   return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
+  Mix_SetPostMix(nullptr, nullptr);
   music_.clear();
   for (auto& weak : chunks_)
     if (auto c = weak.lock()) {
@@ -137,6 +189,12 @@ int SdlAudioDevice::Play(AudioClip& clip, float volume, bool loop, int voice) {
   slot.volume = volume;
   // The volume is set before the sound starts, so it never plays a moment at the old one.
   ApplyVolume(ch);
+  // A channel loses its effects when its sound ends or is halted; one that never started
+  // may still hold the last one.
+  if (bus_) {
+    Mix_UnregisterEffect(ch, &SdlAudioDevice::TakeChannel);
+    Mix_RegisterEffect(ch, &SdlAudioDevice::TakeChannel, nullptr, this);
+  }
   if (Mix_PlayChannel(ch, c->chunk, loop ? -1 : 0) < 0) {
     slot.voice = 0;
     return 0;

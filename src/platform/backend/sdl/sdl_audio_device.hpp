@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "platform/backend/backend.hpp"
+#include "platform/backend/mix_bus.hpp"
 
 namespace engine {
 
 // Plays sound through SDL_mixer: 44.1 kHz stereo, 32 channels to start with (more are added
 // when every one is busy), so one-shots overlap freely. A voice is a channel it owns until it
 // stops or its channel is taken by a later sound after it ended. Clips whose name starts with
-// "music" stream as music instead (one at a time; a new one replaces the old).
+// "music" stream as music instead (one at a time; a new one replaces the old). The effects are
+// summed with headroom and the mix is limited (MixBus), so overlapping sounds never clip.
 //
 // AudioClip::native holds a decoded chunk made by an SdlAudioDevice and is only set by one.
 class SdlAudioDevice : public AudioDevice {
@@ -52,8 +54,12 @@ class SdlAudioDevice : public AudioDevice {
   int Play(AudioClip& clip, float volume, bool loop, int voice);
   void ApplyVolume(int channel);
   void WarnOnce(const AudioClip& clip, const std::string& what);
+  // Mixer callbacks, on the audio thread.
+  static void TakeChannel(int channel, void* samples, int bytes, void* self);
+  static void FinishBlock(void* self, unsigned char* block, int bytes);
 
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
+  std::unique_ptr<MixBus> bus_;  // none when the output is not 16-bit
   std::vector<Channel> channels_;
   std::unordered_map<int, int> voices_;  // voice -> channel
   std::vector<std::weak_ptr<Chunk>> chunks_;

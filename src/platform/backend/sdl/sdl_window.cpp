@@ -40,7 +40,7 @@ bool HasGraphicsDevice() {
 #endif
 }
 
-void SetIcon(SDL_Window* window) {
+void SetIconOf(SDL_Window* window) {
   std::string path;
   try {
     path = Assets::PathOf("art/icon.png");
@@ -85,7 +85,6 @@ bool SdlWindow::Open(const SdlAppOptions& options) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 240, 160);
-  SetIcon(window_);
 
   Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
@@ -113,6 +112,10 @@ bool SdlWindow::Open(const SdlAppOptions& options) {
             std::to_string(dh) + " px in a window of " + std::to_string(ww) + "x" +
             std::to_string(wh) + ", vsync " + (vsync_ ? "on" : "off"));
   return true;
+}
+
+void SdlWindow::SetIcon() {
+  if (window_) SetIconOf(window_);
 }
 
 void SdlWindow::Close() {

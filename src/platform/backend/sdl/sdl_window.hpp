@@ -18,6 +18,9 @@ class SdlWindow {
 
   bool Open(const SdlAppOptions& options);
   void Close();
+  // The game's icon from the art, when there is one. Decoding it is left until the first
+  // frame is on screen.
+  void SetIcon();
 
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }

@@ -1,16 +1,22 @@
 #include "platform/backend/sdl/sdl_audio_device.hpp"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
+#include "platform/data/assets.hpp"
 #include "platform/data/audio_clip.hpp"
 #include "platform/sys/log.hpp"
 
@@ -146,4 +152,106 @@ TEST(SdlAudioFallback, NoOutputDeviceGivesTheSilentDeviceWithOneWarning) {
   EXPECT_NE(dynamic_cast<HeadlessAudioDevice*>(first.get()), nullptr);
   EXPECT_NE(dynamic_cast<HeadlessAudioDevice*>(second.get()), nullptr);
   EXPECT_EQ(warnings, 1);
+}
+
+namespace {
+
+// The 16-bit stereo samples SDL's disk driver wrote while `play` ran, once `seconds` of sound
+// are on disk.
+std::vector<int16_t> RecordOnDisk(const std::function<void(SdlAudioDevice&)>& play,
+                                  double seconds) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("coalside_mix_" + std::to_string(getpid()) + ".raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  std::vector<int16_t> samples;
+  {
+    auto device = SdlAudioDevice::Open();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!device) return samples;
+    play(*device);
+    const auto bytes = static_cast<std::uintmax_t>(seconds * 44100 * 4);
+    for (int i = 0;
+         i < 400 && (!std::filesystem::exists(file) || std::filesystem::file_size(file) < bytes);
+         ++i)
+      SDL_Delay(10);
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
+  samples.resize(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  std::filesystem::remove(file);
+  return samples;
+}
+
+float Peak(const std::vector<int16_t>& samples) {
+  int peak = 0;
+  for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return static_cast<float>(peak) / 32768.0f;
+}
+
+}  // namespace
+
+// Everything the busiest kitchen can sound at once, at full volume over the music: every grill
+// place and fryer sizzling, the juicer, the chime, the coins, a cheer, the tray's lid, a click
+// and a pop-up. The mix stays under full scale; the music alone keeps its own level.
+TEST(SdlAudioMix, TheLoudestOverlapDoesNotClipAndTheMusicKeepsItsLevel) {
+  auto music = Assets::GetClip("music_loop");
+  struct Case {
+    const char* name;
+    std::vector<const char*> effects;
+    float atLeast, atMost;
+  } cases[] = {
+      {"music alone", {}, 0.18f, 0.20f},
+      {"the loudest overlap",
+       {"grill_sizzle", "grill_sizzle", "grill_sizzle", "grill_sizzle", "grill_sizzle", "frying",
+        "frying", "frying", "juicer", "pouring", "cooking_chime", "coins", "cheer_2", "tray_close",
+        "button_click", "pop_up", "dustbin"},
+       0.6f,
+       0.9f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto samples = RecordOnDisk(
+        [&](SdlAudioDevice& device) {
+          device.StartVoice(*music, 0.6f, true);
+          for (const char* name : c.effects) device.PlayOneShot(*Assets::GetClip(name), 1);
+        },
+        0.5);
+    ASSERT_GT(samples.size(), 44100u) << "the disk driver wrote too little";
+    const int full = static_cast<int>(std::count_if(
+        samples.begin(), samples.end(), [](int16_t s) { return s >= 32767 || s <= -32767; }));
+    EXPECT_EQ(full, 0);
+    EXPECT_GE(Peak(samples), c.atLeast);
+    EXPECT_LE(Peak(samples), c.atMost);
+  }
+}
+
+// Without a sound card the console gets the one warning, not the lines ALSA's library writes
+// for each card it looks for (here it finds no configuration at all).
+TEST(SdlAudioFallback, NoSoundCardWritesNothingButTheWarning) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto config = dir / ("coalside_alsa_" + std::to_string(getpid()) + ".conf");
+  const auto console = dir / ("coalside_stderr_" + std::to_string(getpid()) + ".txt");
+  std::ofstream(config).put('\n');
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+  fflush(stderr);
+  const int saved = dup(2);
+  FILE* sink = fopen(console.c_str(), "w");
+  ASSERT_NE(sink, nullptr);
+  dup2(fileno(sink), 2);
+  auto device = MakeAudioDevice();
+  fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  fclose(sink);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  unsetenv("ALSA_CONFIG_PATH");
+  std::ifstream in(console);
+  const std::string written((std::istreambuf_iterator<char>(in)), {});
+  std::filesystem::remove(config);
+  std::filesystem::remove(console);
+  EXPECT_NE(dynamic_cast<HeadlessAudioDevice*>(device.get()), nullptr);
+  EXPECT_EQ(written.find("ALSA lib"), std::string::npos) << written;
 }
