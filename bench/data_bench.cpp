@@ -199,7 +199,15 @@ BENCHMARK(BM_BuildScene1000Objects)->Unit(benchmark::kMillisecond);
 void BM_Instantiate60ObjectPrefab(benchmark::State& state) {
   BenchAssets assets;
   World world;
-  GameObject* tray = SceneLoader::BuildPrefab("tray", *world.activeScene());
+  // The prefab's sprites draw on a layer of the scene it is built into.
+  world.activeScene()->sortingLayers = {"Default", "Table&Item_Layer"};
+  GameObject* tray = nullptr;
+  try {
+    tray = SceneLoader::BuildPrefab("tray", *world.activeScene());
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
   size_t objects = CountObjects(tray);
   for (auto _ : state) {
     GameObject* copy = world.Instantiate(tray);

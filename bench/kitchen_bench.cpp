@@ -6,6 +6,7 @@
 // frame of the game (no drawing device), so the figure is the game logic and the engine's frame
 // around it. Target: <= 0.33 ms.
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 #include <memory>
 #include <stdexcept>
@@ -98,7 +99,7 @@ class BusyKitchen {
     return s ? Flat(s->bounds().center) : Flat(o.position());
   }
   void Step(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) world_->Step(kStep);
+    for (long i = 0; i < std::lround(seconds / kStep); ++i) world_->Step(kStep);
   }
   void Tap(Vec2 at, bool screen = false) {
     Vec2 p = screen ? at : Screen(at);

@@ -301,7 +301,7 @@ class BareFrame {
 };
 
 void Step(engine::World& world, double seconds) {
-  for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) world.Step(kStep);
+  for (long i = 0; i < std::lround(seconds / kStep); ++i) world.Step(kStep);
 }
 
 // Customers seated with their order shown and their patience running.

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "bare_sdl.hpp"
+
 namespace {
 
 struct Corner {
@@ -56,20 +58,11 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-bool HasGraphicsDevice() {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
-    std::string name = entry.path().filename().string();
-    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
-  }
-  return false;
-}
-
 class BareFrame {
  public:
   bool Open(int w, int h) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    const bool software = !HasGraphicsDevice();
+    const bool software = !bare::HasGraphicsDevice();
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0 || TTF_Init() != 0)
       return false;

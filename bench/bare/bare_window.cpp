@@ -7,21 +7,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
+
+#include "bare_sdl.hpp"
 
 namespace {
 
 const auto kProgramStart = std::chrono::steady_clock::now();
-
-bool HasGraphicsDevice() {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
-    std::string name = entry.path().filename().string();
-    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -30,7 +22,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--size") std::sscanf(argv[++i], "%dx%d", &w, &h);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  const bool software = !HasGraphicsDevice();
+  const bool software = !bare::HasGraphicsDevice();
   if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());

@@ -1,8 +1,10 @@
 #include "app/autoplay_bot.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 #include "customers/character_manager.hpp"
 #include "level/progress/selection_scene.hpp"
@@ -16,6 +18,7 @@
 #include "platform/ui/gui.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside {
 
@@ -55,7 +58,14 @@ GameObject* PressableNamed(GameObject* root, const std::string& name) {
 int TextNumber(const std::string& path) {
   GameObject* o = Find(path);
   auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-  return t ? std::atoi(t->text.c_str()) : 0;
+  if (!t) return 0;
+  // The number in the text, whatever label comes before it ("Coins: 70").
+  const std::string& s = t->text;
+  size_t at = s.find_first_of("-0123456789");
+  while (at != std::string::npos && s[at] == '-' &&
+         (at + 1 >= s.size() || !std::isdigit(static_cast<unsigned char>(s[at + 1]))))
+    at = s.find_first_of("-0123456789", at + 1);
+  return at == std::string::npos ? 0 : std::atoi(s.c_str() + at);
 }
 
 // On screen: inside the camera's view.
@@ -104,7 +114,13 @@ void InputHandDevice::DrawTrail() const {
   }
 }
 
-AutoplayBot::AutoplayBot(HandDevice& device, double actionGap) : hand_(device, PaceFor(actionGap)) {
+HandPace AutoplayBot::PaceOf(const Options& o) {
+  if (o.hand)
+    if (auto pace = PersonHand(*o.hand, o.seed.value_or(1))) return *pace;
+  return PaceFor(o.botSpeed.value_or(kDefaultActionGap));
+}
+
+AutoplayBot::AutoplayBot(HandDevice& device, HandPace pace) : hand_(device, pace) {
   // A wait in the kitchen gives up as soon as the level's page comes up or a tutorial shows.
   hand_.SetInterrupt([this] { return LevelOver() || TutorialControl() != nullptr; });
 }
@@ -116,7 +132,13 @@ GameObject* AutoplayBot::TutorialControl() {
     const std::string& name = child->name;
     if (!Shown(child.get()) || name.size() < 8 || name.compare(name.size() - 8, 8, "Tutorial") != 0)
       continue;
-    for (const char* control : {"Skip", "Next", "GotIt"})
+    // A person's hand reads the panels, taps Next where it is offered and does what a panel
+    // asks; the machine-paced one skips.
+    static constexpr const char* kSkipping[] = {"Skip", "Next", "GotIt"};
+    static constexpr const char* kReading[] = {"Next", "GotIt"};
+    const bool reads = hand_.pace().decide > 0;
+    for (const char* control :
+         reads ? std::span<const char* const>(kReading) : std::span<const char* const>(kSkipping))
       if (GameObject* found = PressableNamed(child.get(), control)) return found;
   }
   return nullptr;
@@ -145,6 +167,51 @@ void AutoplayBot::Report() {
   engine::Log::Info(report_);
 }
 
+bool AutoplayBot::ShopForUpgrades(int nextLevel) {
+  auto& h = hand_;
+  GameObject* cart = Find("HUD/ShopButton");
+  GameObject* popup = Find("HUD/Shop/PopUp");
+  if (!Pressable(cart) || !popup) return false;
+  // The first row of the order not bought yet, and its price as the shop shows it.
+  const std::string page = "HUD/Shop/PopUp/UpgradesPage/";
+  auto buyButton = [&]() -> std::pair<std::string, GameObject*> {
+    for (const char* row : kBuyingOrder)
+      if (GameObject* buy = Find(page + row + "/Buy"); buy) {
+        auto* b = buy->GetComponent<engine::Button>();
+        if (b && b->interactable) return {row, buy};
+      }
+    return {"", nullptr};
+  };
+  auto [row, buy] = buyButton();
+  if (!buy) return false;
+  const int price = TextNumber(page + row + "/Buy/Price/Amount");
+  const int coins = TextNumber("HUD/CoinsPanel/CoinsText");
+  if (price <= 0 || coins < price) return false;
+  h.Pause(h.pace().reaction);
+  h.Tap(*cart);
+  h.Pause(1.0);
+  bool bought = false;
+  if (GameObject* tab = Find("HUD/Shop/PopUp/UpgradesTab"); Pressable(tab)) {
+    h.Tap(*tab);
+    h.Pause(0.3);
+  }
+  if (GameObject* again = Find(page + row + "/Buy"); Pressable(again)) {
+    h.Tap(*again);
+    h.Pause(0.5);
+    auto* b = again->GetComponent<engine::Button>();
+    if (b && !b->interactable) {
+      bought = true;
+      char line[160];
+      std::snprintf(line, sizeof line, "autoplay: bought %s for %d before level %d", row.c_str(),
+                    price, nextLevel);
+      engine::Log::Info(line);
+    }
+  }
+  if (GameObject* close = Find("HUD/Shop/PopUp/CloseButton"); Pressable(close)) h.Tap(*close);
+  h.Pause(0.8);
+  return bought;
+}
+
 void AutoplayBot::InMenus() {
   auto& h = hand_;
   // The rate-us question stops the menus until it is answered: put off, as most players do.
@@ -163,17 +230,22 @@ void AutoplayBot::InMenus() {
   GameObject* levels = Find("Levels");
   if (levels) {
     GameObject* best = nullptr;
-    int bestNumber = 0;
+    int bestNumber = 0, highestOpen = 0;
     bool higherElsewhere = false;
     for (auto& b : levels->children()) {
-      if (b->name.rfind("Level", 0) != 0 || !Pressable(b.get())) continue;
+      if (b->name.rfind("Level", 0) != 0) continue;
       const int n = std::atoi(b->name.c_str() + 5);
+      lastLevel_ = std::max(lastLevel_, n);
+      if (!Pressable(b.get())) continue;
+      highestOpen = std::max(highestOpen, n);
       if (!OnScreen(b.get())) {
         higherElsewhere |= n > bestNumber;
         continue;
       }
       if (n > bestNumber) best = b.get(), bestNumber = n;
     }
+    // Upgrades first, each as soon as the balance covers it.
+    if (highestOpen > 0 && ShopForUpgrades(highestOpen)) return;
     GameObject* up = Find("HUD/NextButton");
     if (higherElsewhere && Pressable(up) && OnScreen(Find("Levels/Level1"))) {
       h.Tap(*up);
@@ -212,6 +284,10 @@ void AutoplayBot::Run(bool oneLevel) {
         reportedPage_ = page;
         Report();
         if (oneLevel) return;
+        // Played from the menus: the campaign is over with its last level won.
+        if (page == Find("Canvas/WinningPage") && lastLevel_ > 0 &&
+            SelectionScene::selectedLevelNumber >= lastLevel_)
+          return;
       }
       GameObject* next = Find("Canvas/WinningPage/NextButton");
       if (!Pressable(next)) next = Find("Canvas/LosingPage/YesButton");
@@ -221,12 +297,18 @@ void AutoplayBot::Run(bool oneLevel) {
     }
     if (GameObject* play = Find("Canvas/StartingPage/PlayButton");
         Opened(start) && Pressable(play)) {
+      if (startedLevel_.get() != start) {
+        startedLevel_ = start;
+        engine::Log::Info("autoplay: level " + std::to_string(SelectionScene::selectedLevelNumber) +
+                          " start coins " + std::to_string(SavedProgress::Get(keys::kCoins)));
+      }
       h.Pause(h.pace().reaction);
       h.Tap(*play);
       continue;
     }
     if (GameObject* control = TutorialControl()) {
-      h.Pause(h.pace().reaction);
+      // A panel to read: a moment for its two lines, more for a slower reader.
+      h.Pause(h.pace().reaction + 2 * h.pace().decide);
       h.Tap(*control);
       continue;
     }

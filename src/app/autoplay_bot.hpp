@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/command_line.hpp"
 #include "app/kitchen_hand.hpp"
 
 namespace coalside {
@@ -28,10 +29,14 @@ class InputHandDevice : public HandDevice {
 };
 
 // Plays the game as a person would, through a KitchenHand: it closes adverts; in the menus
-// it taps play and the highest level open on the page; in a level it taps the starting page's play
-// button and the tutorials' controls, serves the customers, and when the level's page comes up logs
+// it taps play, buys the next kitchen upgrade it can afford in the coin shop and taps the
+// highest level open on the page; in a level it taps the starting page's play button and the
+// tutorials' controls, serves the customers, and logs as the level starts and ends
+//   autoplay: level N start coins C
 //   autoplay: level N won|lost coins C target T time-left S served K of M thrown J
-// then goes on (the winning page's next button, the losing page's try again).
+// then goes on (the winning page's next button, the losing page's try again). A purchase logs
+//   autoplay: bought ROW for P before level N
+// Played from the menus, the run ends when the highest level of the selection is won.
 class AutoplayBot {
  public:
   // Seconds between two actions by default; the pointer's top speed in world units a second;
@@ -40,8 +45,10 @@ class AutoplayBot {
   static constexpr double kPointerSpeed = 12;
   static constexpr double kReaction = 0.15;
   static HandPace PaceFor(double actionGap) { return {actionGap, kPointerSpeed, kReaction}; }
+  // The pace the command line asks for: a person's hand, else the action gap.
+  static HandPace PaceOf(const Options& options);
 
-  AutoplayBot(HandDevice& device, double actionGap = kDefaultActionGap);
+  AutoplayBot(HandDevice& device, HandPace pace = PaceFor(kDefaultActionGap));
 
   // Plays until the device has no more frames; with oneLevel, returns after the first
   // level's line.
@@ -58,9 +65,22 @@ class AutoplayBot {
   void Report();
   // One step in a menu scene: a tap on what leads to a level.
   void InMenus();
+  // On the level selection: the next upgrade of the buying order, when the balance shown covers
+  // its price, bought in the coin shop. True when one was bought.
+  bool ShopForUpgrades(int nextLevel);
 
+ public:
+  // The kitchen upgrades in the order the bot buys them: the shop row's name under its
+  // upgrades page. No boosts, no videos.
+  static constexpr const char* kBuyingOrder[] = {"Burner", "Fryer", "Juicer", "BurnProof"};
+
+ private:
   KitchenHand hand_;
   engine::Ref<engine::GameObject> reportedPage_;
+  engine::Ref<engine::GameObject> startedLevel_;
+  // The highest level button seen on the selection: the campaign ends when it is won.
+  int lastLevel_ = 0;
+
   std::string report_;
 };
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/kitchen_hand.hpp"
+
 namespace coalside {
 namespace {
 
@@ -73,6 +75,8 @@ const char* Usage() {
          "  --autoplay            a bot plays with the pointer; with --level, a headless run\n"
          "                        ends after that level's result line\n"
          "  --bot-speed S         the bot's seconds at least between two actions (default 0.5)\n"
+         "  --hand NAME           the bot plays with a person's hand: casual, practised or\n"
+         "                        expert (reaction, Fitts' law movements, scattering aim)\n"
          "  --version             print the version\n"
          "  --help                print this help\n"
          "\n"
@@ -204,6 +208,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseSeconds(v, s) || s > 60)
         return fail("--bot-speed needs a number of seconds from 0 to 60, got " + Quoted(v));
       o.botSpeed = s;
+    } else if (a == "--hand") {
+      if (!value(v) || !PersonHand(v))
+        return fail("--hand needs casual, practised or expert, got " + Quoted(v));
+      o.hand = v;
     } else {
       return fail("unknown option '" + a + "'");
     }
@@ -212,6 +220,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (std::string e = CheckFrames(o, framesText); !e.empty()) return fail(e);
   if (o.screenshotAt && !o.screenshot) return fail("--at needs --screenshot");
   if (o.botSpeed && !o.autoplay) return fail("--bot-speed needs --autoplay");
+  if (o.hand && !o.autoplay) return fail("--hand needs --autoplay");
+  if (o.hand && o.botSpeed) return fail("--hand and --bot-speed cannot be used together");
   if (o.autoplay && o.input) return fail("--autoplay and --input cannot be used together");
   if (o.window && o.headless) return fail("--window cannot be used with --headless");
   return r;

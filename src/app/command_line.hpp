@@ -27,6 +27,8 @@ struct Options {
   // The autoplay bot, and its seconds between two actions.
   bool autoplay = false;
   std::optional<double> botSpeed;
+  // A person-paced hand for the bot: "casual", "practised" or "expert".
+  std::optional<std::string> hand;
   // The window's size in screen points; none picks one that suits the desktop.
   std::optional<std::pair<int, int>> window;
   bool version = false;

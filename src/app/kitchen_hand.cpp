@@ -11,6 +11,7 @@
 #include "kitchen/dispensers/click_to_item_generation_script.hpp"
 #include "kitchen/fryer/bake_and_attacher_script.hpp"
 #include "kitchen/grill/bbq_baker_and_attacher.hpp"
+#include "kitchen/items/kitchen_input.hpp"
 #include "kitchen/items/kitchen_items.hpp"
 #include "kitchen/juice/glass_item_handler.hpp"
 #include "platform/core/world.hpp"
@@ -91,11 +92,67 @@ GameObject* ShownEntry(GameObject* customer, int* index = nullptr) {
   return nullptr;
 }
 
+// How full the customer's patience bar shows.
+float PatienceShown(GameObject* customer) {
+  auto* c = customer ? customer->GetComponent<CharacterController>() : nullptr;
+  return c && c->timerBarImage ? c->timerBarImage->fillAmount() : 1.0f;
+}
+
 // A fries portion older than this since the tap on the maker is in the fryer or not coming.
 constexpr double kMakerSeconds = 3.0;
 // A player learns that a closed tray can be carried a second after its lid came down.
 constexpr double kLidSettleSeconds = 1.0;
 
+}  // namespace
+
+std::optional<HandPace> PersonHand(const std::string& name, uint32_t seed) {
+  // Reaction, Fitts' slope and aim scatter of each hand; docs/balance.md says where they
+  // come from. Fitts' intercept is the same 0.2 s for all three.
+  struct Row {
+    const char* name;
+    double decide, fittsB, scatter;
+  };
+  static constexpr Row kHands[] = {
+      {"casual", 0.9, 0.2, 0.07}, {"practised", 0.5, 0.15, 0.05}, {"expert", 0.25, 0.1, 0.03}};
+  for (const Row& r : kHands)
+    if (name == r.name) {
+      HandPace p;
+      p.decide = r.decide;
+      p.fittsA = 0.2;
+      p.fittsB = r.fittsB;
+      p.scatter = r.scatter;
+      p.seed = seed;
+      return p;
+    }
+  return std::nullopt;
+}
+
+namespace {
+// Where a press takes the object: the game's own touch box of a thing with a sprite or a
+// collider (each side at least a fingertip), else a fingertip's box around where the hand aims.
+struct TouchArea {
+  Vec2 centre, size;
+};
+TouchArea TouchAreaOf(const GameObject& object) {
+  if (object.GetComponent<engine::SpriteRenderer>() || object.GetComponent<engine::Collider2D>()) {
+    const engine::Bounds b = TouchBox(object);
+    return {Flat(b.center),
+            {std::max(b.size().x, kMinTouchBox), std::max(b.size().y, kMinTouchBox)}};
+  }
+  return {KitchenHand::AimAt(object), {kMinTouchBox, kMinTouchBox}};
+}
+}  // namespace
+
+Vec2 TouchBoxSize(const GameObject& object) {
+  return TouchAreaOf(object).size;
+}
+
+namespace {
+// Fitts' W: the narrower side of the box.
+float TouchWidth(const GameObject& object) {
+  const Vec2 s = TouchBoxSize(object);
+  return std::min(s.x, s.y);
+}
 }  // namespace
 
 Vec2 KitchenHand::AimAt(const GameObject& object) {
@@ -121,7 +178,24 @@ void KitchenHand::Frames(double seconds) {
   }
 }
 
-void KitchenHand::Travel(Vec2 to) {
+void KitchenHand::Travel(Vec2 to, float width) {
+  if (pace_.fittsB > 0) {
+    // Fitts' law: the whole movement takes a + b log2(D / W + 1), whatever its path.
+    const Vec2 from = pointer_;
+    const double d = (to - from).Length();
+    const double seconds = pace_.fittsA + pace_.fittsB * std::log2(d / std::max(width, 1e-3f) + 1);
+    const double start = Now();
+    lastMove_ = seconds;
+    while (!over_) {
+      const double t = std::min(1.0, (Now() - start) / seconds);
+      pointer_ = from + (to - from) * static_cast<float>(t);
+      device_.MoveTo(pointer_);
+      if (t >= 1) break;
+      Step();
+    }
+    pointer_ = to;
+    return;
+  }
   if (pace_.pointerSpeed <= 0) {
     pointer_ = to;
     return;
@@ -140,12 +214,75 @@ void KitchenHand::Travel(Vec2 to) {
   }
 }
 
-void KitchenHand::BeginAction(Vec2 at) {
+void KitchenHand::BeginAction(Vec2 at, float width) {
   // Between two things, a glance at the stations: what is about to burn comes first.
   WatchStations();
-  Travel(at);
+  if (pace_.decide > 0) Frames(pace_.decide);
+  Travel(at, width);
   const double wait = lastRelease_ + pace_.actionGap - Now();
   if (wait > 0) Frames(wait);
+}
+
+Vec2 KitchenHand::Scatter(Vec2 at) {
+  if (pace_.scatter <= 0) return at;
+  // Box-Muller on the raw stream, so that a seed scatters alike on every standard library.
+  auto uniform = [this] { return (static_cast<double>(random_()) + 0.5) / 4294967296.0; };
+  const double r = std::sqrt(-2 * std::log(uniform())) * pace_.scatter;
+  const double a = 2 * 3.14159265358979323846 * uniform();
+  return {at.x + static_cast<float>(r * std::cos(a)), at.y + static_cast<float>(r * std::sin(a))};
+}
+
+std::optional<Vec2> KitchenHand::AimedPress(const GameObject& object) {
+  // A person who keeps missing gives up and looks again at what to do.
+  constexpr int kTries = 5;
+  Ref<GameObject> target(const_cast<GameObject*>(&object));
+  for (int attempt = 0; attempt < kTries && target && !over_; ++attempt) {
+    const Vec2 at = Scatter(AimAt(*target));
+    BeginAction(at, TouchWidth(*target));
+    if (over_ || !target) return std::nullopt;
+    const TouchArea area = TouchAreaOf(*target);
+    if (std::abs(at.x - area.centre.x) <= area.size.x / 2 &&
+        std::abs(at.y - area.centre.y) <= area.size.y / 2)
+      return at;
+    // Beside the target: the finger comes down and lifts, and nothing comes along.
+    ++misses_;
+    device_.Press(at);
+    Step();
+    device_.Release(at);
+    EndAction();
+    Step();
+  }
+  return std::nullopt;
+}
+
+void KitchenHand::Tap(const GameObject& object) {
+  const std::optional<Vec2> at = AimedPress(object);
+  if (!at) return;
+  device_.Press(*at);
+  Step();
+  device_.Release(*at);
+  EndAction();
+  Step();
+}
+
+void KitchenHand::Drag(const GameObject& from, const GameObject& to, Vec2 toPoint) {
+  Ref<GameObject> target(const_cast<GameObject*>(&to));
+  const Vec2 fromPoint = AimAt(from);
+  const std::optional<Vec2> at = AimedPress(from);
+  if (!at || !target) return;
+  // The finger keeps where it took hold of the thing: the thing's middle goes to the point.
+  const Vec2 drop = Scatter(toPoint) + (*at - fromPoint);
+  if (pace_.pointerSpeed <= 0 && pace_.fittsB <= 0) {
+    // A pointer that jumps still drags over a few frames, as the exact drag does.
+    Drag(*at, drop);
+    return;
+  }
+  device_.Press(*at);
+  Step();
+  Travel(drop, target ? TouchWidth(*target) : kMinTouchBox);
+  device_.Release(drop);
+  EndAction();
+  Step();
 }
 
 void KitchenHand::EndAction() {
@@ -167,7 +304,7 @@ void KitchenHand::Drag(Vec2 from, Vec2 to, int frames) {
   if (over_) return;
   device_.Press(from);
   Step();
-  if (pace_.pointerSpeed > 0) {
+  if (pace_.pointerSpeed > 0 || pace_.fittsB > 0) {
     Travel(to);
   } else {
     for (int k = 1; k <= frames; ++k) {
@@ -268,8 +405,12 @@ std::vector<int> KitchenHand::WaitingSeats() {
       seats.push_back(i);
     }
   }
-  // First come, first served.
-  std::stable_sort(seats.begin(), seats.end(), [this](int a, int b) {
+  // The shortest patience bar first; alike bars, first come, first served.
+  std::vector<float> bar(kSeats, 1.0f);
+  for (int seat : seats) bar[static_cast<size_t>(seat)] = PatienceShown(Customer(seat));
+  std::stable_sort(seats.begin(), seats.end(), [&](int a, int b) {
+    const float pa = bar[static_cast<size_t>(a)], pb = bar[static_cast<size_t>(b)];
+    if (std::abs(pa - pb) > 0.02f) return pa < pb;
     return seats_[static_cast<size_t>(a)].orderSeen < seats_[static_cast<size_t>(b)].orderSeen;
   });
   return seats;
@@ -297,15 +438,30 @@ GameObject* KitchenHand::DustBin() {
   return bins.empty() ? nullptr : bins.front()->gameObject();
 }
 
+namespace {
+// What a player remembers putting on a station for a tray: the item of that tray wherever it
+// is now (on its tray, or away on a burner or in a juicer).
+template <class Item>
+GameObject* ItemOfTray(GameObject* tray) {
+  if (!tray) return nullptr;
+  if (GameObject* onTray = ShownWith<Item>(tray)) return onTray;
+  for (Item* item : engine::World::Current().FindObjectsOfType<Item>())
+    if (item->myTray && item->myTray->gameObject() == tray &&
+        item->gameObject()->activeInHierarchy())
+      return item->gameObject();
+  return nullptr;
+}
+}  // namespace
+
 GameObject* KitchenHand::GrillItem(int seat) {
   SeatMemory& m = Memory(seat);
-  if (!m.meat && m.tray) m.meat = ShownWith<BBQBakerAndAttacher>(m.tray.get());
+  if (!m.meat && m.tray) m.meat = ItemOfTray<BBQBakerAndAttacher>(m.tray.get());
   return m.meat.get();
 }
 
 GameObject* KitchenHand::Glass(int seat) {
   SeatMemory& m = Memory(seat);
-  if (!m.glass && m.tray) m.glass = ShownWith<GlassItemHandler>(m.tray.get());
+  if (!m.glass && m.tray) m.glass = ItemOfTray<GlassItemHandler>(m.tray.get());
   return m.glass.get();
 }
 
@@ -400,7 +556,7 @@ void KitchenHand::Throw(GameObject* what) {
   Ref<GameObject> item(what);
   if (!item) return;
   const Vec2 home = AimAt(*item);
-  Drag(*item, AimAt(*bin));
+  Drag(*item, *bin);
   Step();
   // A refused item goes back to its place; a thrown one into the bin.
   if (!item || !item->activeInHierarchy() || (AimAt(*item) - home).Length() > 0.05f) ++thrown_;
@@ -414,7 +570,7 @@ bool KitchenHand::AddIngredient(int seat, const std::string& item) {
   if (!from) return Fail("nothing on the counter gives " + item);
   GameObject* tray = Tray(seat);
   if (!tray) return Fail("no tray at seat " + std::to_string(seat));
-  Drag(*from, AimAt(*tray));
+  Drag(*from, *tray);
   return true;
 }
 
@@ -424,7 +580,7 @@ bool KitchenHand::PutOnBurner(int seat) {
   GameObject* place = FreeBurnerPlace();
   if (!place) return Fail("no free burner place");
   Ref<GameObject> ref(item);
-  Drag(*item, Flat(place->position()));
+  Drag(*item, *place, Flat(place->position()));
   if (!ref || item->parent() != place)
     return Fail("the grill item did not land on " + place->Path());
   return true;
@@ -446,7 +602,7 @@ bool KitchenHand::GrillItemBackToTray(int seat) {
   GameObject* tray = Tray(seat);
   if (!item || !tray) return Fail("no grill item or tray at seat " + std::to_string(seat));
   Ref<GameObject> ref(item);
-  Drag(*item, AimAt(*tray));
+  Drag(*item, *tray);
   if (!ref || !Inside(item, tray)) return Fail("the grill item was not taken by its tray");
   return true;
 }
@@ -457,7 +613,7 @@ void KitchenHand::StartFries() {
   int frying = 0;
   for (GameObject* p : Portions()) frying += !LooksBurnt(*p);
   if (frying < FriesWanted()) {
-    Tap(AimAt(*o));
+    Tap(*o);
     lastMakerTap_ = Now();
   }
 }
@@ -480,7 +636,7 @@ bool KitchenHand::MakeFries(int seat) {
   }
   Ref<GameObject> portion(cooked());
   if (!portion || !tray) return Fail("the fries went before the hand got to them");
-  Drag(*portion, AimAt(*tray));
+  Drag(*portion, *tray);
   Step();
   if (portion && portion->activeInHierarchy()) return Fail("the fries were not taken by the tray");
   return true;
@@ -497,7 +653,7 @@ bool KitchenHand::GlassIntoJuicer(int seat) {
     if (!StationLine(line)) return Fail("the glass is not filled");
   GameObject* juicer = FreeJuicer();
   if (!juicer || !glass) return Fail("no free juicer");
-  Drag(*glass, AimAt(*juicer));
+  Drag(*glass, *juicer);
   if (!glass || glass->parent() != juicer)
     return Fail("the glass did not go into " + juicer->Path());
   return true;
@@ -516,7 +672,7 @@ bool KitchenHand::JuiceGlass(int seat) {
   }
   if (!Wait([&] { return !glass || juiced(); }, 8) || !glass)
     return Fail("the juice was not made in time");
-  Drag(*glass, AimAt(*tray));
+  Drag(*glass, *tray);
   if (!glass || !Inside(glass.get(), tray.get()))
     return Fail("the glass did not go back onto its tray");
   return true;
@@ -609,16 +765,19 @@ bool KitchenHand::HandOver(int seat, int onto) {
   GameObject* customer = Customer(onto);
   if (!tray || !customer) return Fail("no tray or customer to hand over to");
   auto* box = customer->GetComponent<engine::BoxCollider2D>();
-  const Vec2 to = box ? Flat(box->bounds().center) : AimAt(*customer);
-  const Vec2 from = AimAt(*tray);
-  const Vec2 below{to.x, from.y};
-  BeginAction(from);
+  Ref<GameObject> customerRef(customer);
+  const std::optional<Vec2> pressed = AimedPress(*tray);
   if (over_) return Fail("the run is over");
+  if (!pressed || !customerRef) return Fail("the tray was not taken up");
+  const Vec2 from = *pressed;
+  const Vec2 to = Scatter(box ? Flat(box->bounds().center) : AimAt(*customer));
+  const Vec2 below{to.x, from.y};
+  const float width = box ? std::min(box->bounds().size().x, box->bounds().size().y) : kMinTouchBox;
   device_.Press(from);
   Step();
   for (const auto& [a, b] : {std::pair{from, below}, std::pair{below, to}}) {
-    if (pace_.pointerSpeed > 0) {
-      Travel(b);
+    if (pace_.pointerSpeed > 0 || pace_.fittsB > 0) {
+      Travel(b, width);
       continue;
     }
     for (int k = 1; k <= 10; ++k) {
@@ -671,7 +830,7 @@ int KitchenHand::ServeNext(double patienceSeconds) {
   }
   // Everything that can run by itself is set going; a busy station is tried again later.
   for (int seat : seats) StartOrder(seat);
-  // An order whose meat went into the bin can never be finished: its customer is left to go.
+  // An order whose meat is on its way into the bin waits for the raw piece that comes back.
   seats = WaitingSeats();
   std::erase_if(seats, [this](int seat) {
     GameObject* meat = GrillItem(seat);
@@ -682,9 +841,13 @@ int KitchenHand::ServeNext(double patienceSeconds) {
     Fail("no order can be finished");
     return -1;
   }
+  // What is ready to finish now goes first; otherwise the shortest patience bar.
   int next = seats.front();
   for (int seat : seats)
-    if (ReadyIn(seat) < ReadyIn(next)) next = seat;
+    if (ReadyIn(seat) <= 0 && ReadyIn(seat) < ReadyIn(next)) next = seat;
+  if (!pace_.decide && ReadyIn(next) > 0)
+    for (int seat : seats)
+      if (ReadyIn(seat) < ReadyIn(next)) next = seat;
   const int order = OrderOf(next);
   if (!FinishOrder(next) || !Deliver(next)) {
     error_ = "order " + std::to_string(order) + " at seat " + std::to_string(next) + ": " + error_;

@@ -4,7 +4,10 @@
 // their ticks, the trays and what lies on them, the looks of the food on the stations, the
 // lid of a finished tray. The autoplay bot and the tests play with it.
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,32 +27,56 @@ class HandDevice {
   virtual bool Step() = 0;
 };
 
-// How quickly the hand works; all zero is a hand that acts on the very frame and whose
-// pointer jumps.
+// How quickly and how surely the hand works; all zero is a hand that acts on the very frame,
+// whose pointer jumps and never misses.
 struct HandPace {
   double actionGap = 0;     // seconds at least from one action's release to the next press
   double pointerSpeed = 0;  // world units a second the pointer moves at most; 0: it jumps
   double reaction = 0;      // seconds before it acts on something that changed on screen
+  // A person's hand (docs/balance.md): a moment to notice and decide before every action,
+  // every movement timed by Fitts' law (a + b * log2(D / W + 1) seconds; b 0: by the pointer
+  // speed), and aim that scatters normally around the point aimed at.
+  double decide = 0;
+  double fittsA = 0;
+  double fittsB = 0;
+  double scatter = 0;  // standard deviation of the aim in world units, on each axis
+  uint32_t seed = 1;   // of the hand's own random stream
 };
+
+// The three person-paced hands: "casual", "practised", "expert"; none for another name.
+std::optional<HandPace> PersonHand(const std::string& name, uint32_t seed = 1);
+
+// The smallest touch box anything pickable answers within, in world units: a fingertip.
+constexpr float kMinTouchBox = 0.75f;
+// The size of the box a finger aiming at this object has to land in: the game's touch box
+// (kitchen/items/kitchen_input.hpp), each side at least kMinTouchBox.
+engine::Vec2 TouchBoxSize(const engine::GameObject& object);
 
 class KitchenHand {
  public:
   static constexpr int kSeats = 4;
 
-  explicit KitchenHand(HandDevice& device, HandPace pace = {}) : device_(device), pace_(pace) {}
+  explicit KitchenHand(HandDevice& device, HandPace pace = {})
+      : device_(device), pace_(pace), random_(pace.seed) {}
 
   // Where a finger aims at an object: the middle of its sprite, else of its collider, else
   // of its UI rectangle or its position.
   static engine::Vec2 AimAt(const engine::GameObject& object);
 
-  // One action each: press, (move,) release.
+  // One action each: press, (move,) release, exactly at the points given.
   void Tap(engine::Vec2 at);
-  void Tap(const engine::GameObject& object) { Tap(AimAt(object)); }
   // Press, move there (over `frames` frames when the pointer jumps), release.
   void Drag(engine::Vec2 from, engine::Vec2 to, int frames = 10);
-  void Drag(const engine::GameObject& from, engine::Vec2 to, int frames = 10) {
-    Drag(AimAt(from), to, frames);
+  // Aimed at objects: with a scattering aim a press that lands outside the object's touch box
+  // is a miss (the finger comes down there and lifts), and the hand tries again. A drop
+  // scatters around the target's middle; whether it took is for the caller to see.
+  void Tap(const engine::GameObject& object);
+  void Drag(const engine::GameObject& from, const engine::GameObject& to) {
+    Drag(from, to, AimAt(to));
   }
+  // The same, aimed at this point of the target.
+  void Drag(const engine::GameObject& from, const engine::GameObject& to, engine::Vec2 toPoint);
+  void Drag(const engine::GameObject& from, engine::Vec2 to) { Drag(AimAt(from), to); }
 
   // What the counter shows.
   engine::GameObject* Customer(int seat);
@@ -137,6 +164,10 @@ class KitchenHand {
   bool over() const { return over_; }
   // Burnt items it threw into the bin.
   int thrown() const { return thrown_; }
+  // Presses that landed outside what they aimed at.
+  int misses() const { return misses_; }
+  // Seconds the last movement took.
+  double lastMoveSeconds() const { return lastMove_; }
   engine::Vec2 pointer() const { return pointer_; }
 
   const std::string& lastError() const { return error_; }
@@ -145,10 +176,17 @@ class KitchenHand {
   bool Fail(const std::string& why);
   bool Step();
   void Frames(double seconds);
-  // The pointer moves to `to` (held or not), at most at the pointer speed, a step a frame.
-  void Travel(engine::Vec2 to);
-  // Before a press: the pointer over the spot and the gap since the last action gone by.
-  void BeginAction(engine::Vec2 at);
+  // The pointer moves to `to` (held or not), a step a frame: at most at the pointer speed, or
+  // in the time Fitts' law gives for a target `width` wide.
+  void Travel(engine::Vec2 to, float width = kMinTouchBox);
+  // Before a press: the gap since the last action gone by, a moment to decide, and the
+  // pointer over the spot.
+  void BeginAction(engine::Vec2 at, float width = kMinTouchBox);
+  // Where a press or a drop aimed at `at` lands.
+  engine::Vec2 Scatter(engine::Vec2 at);
+  // Aims a press at the object until one lands inside its touch box, missing on the way as
+  // the aim has it; the press point, or none when the run ended or it missed every try.
+  std::optional<engine::Vec2> AimedPress(const engine::GameObject& object);
   void EndAction();
   void React();
   // Into the bin.
@@ -176,6 +214,9 @@ class KitchenHand {
   bool rescuing_ = false;
   bool over_ = false;
   int thrown_ = 0;
+  int misses_ = 0;
+  double lastMove_ = 0;
+  std::mt19937 random_;
   std::string error_;
 };
 

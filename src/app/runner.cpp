@@ -174,7 +174,7 @@ int RunHeadless(const Options& o, engine::World& world, InputPlayer* player,
   };
   if (o.autoplay) {
     InputHandDevice device(frame);
-    AutoplayBot bot(device, o.botSpeed.value_or(AutoplayBot::kDefaultActionGap));
+    AutoplayBot bot(device, AutoplayBot::PaceOf(o));
     bot.Run(o.level.has_value());
     // A run with a length goes on to its end; one without ends with the level.
     if (limit)

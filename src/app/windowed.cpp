@@ -54,7 +54,7 @@ int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
   if (o.autoplay) {
     InputHandDevice device([&] { return app.RunFrame(world, keepGoing); });
     bot = &device;
-    AutoplayBot autoplay(device, o.botSpeed.value_or(AutoplayBot::kDefaultActionGap));
+    AutoplayBot autoplay(device, AutoplayBot::PaceOf(o));
     autoplay.Run(o.level.has_value());
     bot = nullptr;
   }

@@ -1,5 +1,7 @@
 #include "customers/character_controller.hpp"
 
+#include <cmath>
+
 #include "customers/character_manager.hpp"
 #include "kitchen/items/tray_manager.hpp"
 #include "level/main_script.hpp"
@@ -21,6 +23,8 @@ ENGINE_REGISTER(CharacterController) {
   f.Field("orderPanelParent", &C::orderPanelParent)
       .Field("arrayOfOrderItems", &C::arrayOfOrderItems)
       .Field("timerBarImage", &C::timerBarImage)
+      .Field("patienceAmberShape", &C::patienceAmberShape)
+      .Field("patienceRedShape", &C::patienceRedShape)
       .Field("timeOfServing", &C::timeOfServing, engine::limits::kSeconds)
       .State("remainingTime", &C::remainingTime)
       .Show("patienceSeconds",
@@ -113,6 +117,7 @@ void CharacterController::Update() {
   remainingTime -= engine::Time::deltaTime() / GameSettings::PatienceFactor();
   timerBarImage->SetFillAmount(remainingTime / timeOfServing);
   const float f = timerBarImage->fillAmount();
+  ShowPatience(f);
   if (f > 0.3f && f <= 0.6f) {
     myAnimator->Play(characterAnimatorName + "_IDLE");
   } else if (f > 0.1f && f < 0.3f) {
@@ -123,6 +128,23 @@ void CharacterController::Update() {
     engine::Log::Info("--------------- Meri Waja se--------------");
     StartCoroutine(SendCustomerToHome());
   }
+}
+
+namespace {
+constexpr double kPi = 3.14159265358979;
+}  // namespace
+
+void CharacterController::ShowPatience(float f) {
+  if (!fullShapeKept_) fullShape_ = timerBarImage->sprite, fullShapeKept_ = true;
+  const engine::Sprite* look = &fullShape_;
+  if (f <= 0.5f && patienceAmberShape) look = &patienceAmberShape;
+  if (f <= 0.25f && patienceRedShape) look = &patienceRedShape;
+  if (*look) timerBarImage->sprite = *look;
+  engine::Color c = timerBarImage->color;
+  // Under a quarter it pulses twice a second, so it catches the eye from another station.
+  c.a =
+      f <= 0.25f ? static_cast<float>(0.7 + 0.3 * std::cos(engine::Time::time() * 4 * kPi)) : 1.0f;
+  timerBarImage->color = c;
 }
 
 void CharacterController::OnTriggerEnter2D(engine::Collider2D* other) {

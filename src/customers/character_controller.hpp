@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.hpp"
+#include "platform/data/sprite.hpp"
 #include "platform/fx/animator.hpp"
 #include "platform/physics/box_collider_2d.hpp"
 #include "platform/ui/image.hpp"
@@ -18,6 +19,10 @@ class CharacterController : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> arrayOfOrderItems;
   std::vector<engine::Ref<engine::GameObject>> arrayOfCustomerOrder;
   engine::Ref<engine::Image> timerBarImage;
+  // The bar's looks from half full and under a quarter (where it also pulses); above half it
+  // keeps the look it was given.
+  engine::Sprite patienceAmberShape;
+  engine::Sprite patienceRedShape;
   float timeOfServing = 30;
   float remainingTime = 0;
   bool timeStart = false;
@@ -51,6 +56,9 @@ class CharacterController : public engine::Behaviour {
   void DropTray();
   // The tray was taken at the hand-over and is already on its way out.
   bool trayHandedOver_ = false;
+  void ShowPatience(float fill);
+  engine::Sprite fullShape_;
+  bool fullShapeKept_ = false;
 };
 
 }  // namespace coalside

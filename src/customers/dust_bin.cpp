@@ -1,5 +1,6 @@
 #include "customers/dust_bin.hpp"
 
+#include "kitchen/grill/bbq_baker_and_attacher.hpp"
 #include "kitchen/items/kitchen_items.hpp"
 #include "kitchen/items/product_details.hpp"
 #include "level/main_script.hpp"
@@ -31,9 +32,16 @@ void DustBin::OnTriggerEnter2D(engine::Collider2D* other) {
   main->SetCoinsCounter(main->CoinsCounter() - price);
   SavedProgress::Add(keys::kCoins, -int64_t{price});
   engine::Ref<engine::GameObject> target(item);
-  engine::Tweens::Jump(target, gameObject()->position(), 1.0f, 1, 1.0f);
-  engine::Tweens::Scale(target, 0.0f, 1.0f).OnComplete([target] {
-    if (target) engine::Destroy(target.get());
+  // Burnt meat is replaced by a raw piece on its tray, so that its customer can still be
+  // served; everything else thrown away is gone.
+  engine::Ref<BBQBakerAndAttacher> meat(item->GetComponent<BBQBakerAndAttacher>());
+  // The jump lands before the shrink ends, so a raw piece is never moved after it is back.
+  engine::Tweens::Jump(target, gameObject()->position(), 1.0f, 1, meat ? 0.9f : 1.0f);
+  engine::Tweens::Scale(target, 0.0f, 1.0f).OnComplete([target, meat] {
+    if (meat)
+      meat->ComeBackRaw();
+    else if (target)
+      engine::Destroy(target.get());
   });
 }
 

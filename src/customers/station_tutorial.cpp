@@ -7,6 +7,7 @@
 #include "level/main_script.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/tween/tweens.hpp"
+#include "platform/ui/button.hpp"
 
 namespace coalside {
 namespace {
@@ -48,26 +49,46 @@ bool StationTutorial::Running() const {
 
 void StationTutorial::Update() {
   if (!Running()) return;
+  OfferNext();
   if (TutorialInstruction* panel = Instruction(currentCounter))
     if (panel->PlayerDidIt(CustomersTray())) FollowNextInstruction();
 }
 
+void StationTutorial::OfferNext() {
+  engine::GameObject* next = FriesCanvas ? FriesCanvas->Find("Next") : nullptr;
+  auto* button = next ? next->GetComponent<engine::Button>() : nullptr;
+  if (!button) return;
+  const TutorialInstruction* panel = Instruction(currentCounter);
+  button->interactable = !(panel && panel->Asks());
+}
+
 void StationTutorial::FollowNextInstruction() {
+  const int last = static_cast<int>(arrayOfInstructions.size()) - 1;
+  if (currentCounter >= last) {
+    End();
+    return;
+  }
   ShowPanel(currentCounter, false);
   ++currentCounter;
   ShowPanel(currentCounter, true);
   if (currentCounter < static_cast<int>(Steps().size())) Apply(Steps()[currentCounter]);
-  if (currentCounter >= static_cast<int>(arrayOfInstructions.size()) - 1) {
-    if (FriesCanvas) FriesCanvas->SetActive(false);
-    if (arrowObject) arrowObject->SetActive(false);
-    MainScript::isTutorial = false;
-  }
+  // The last panel is read before the tutorial goes.
+  if (currentCounter >= last) StartCoroutine(EndAfterLastPanel());
 }
 
-void StationTutorial::SkipButton() {
+engine::Routine StationTutorial::EndAfterLastPanel() {
+  co_await engine::Wait(kLastPanelSeconds);
+  if (Running()) End();
+}
+
+void StationTutorial::End() {
   if (FriesCanvas) FriesCanvas->SetActive(false);
   if (arrowObject) arrowObject->SetActive(false);
   MainScript::isTutorial = false;
+}
+
+void StationTutorial::SkipButton() {
+  End();
 }
 
 void StationTutorial::ShowPanel(int index, bool on) {

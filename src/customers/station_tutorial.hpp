@@ -4,6 +4,7 @@
 
 #include "platform/core/behaviour.hpp"
 #include "platform/core/math.hpp"
+#include "platform/time/routine.hpp"
 
 namespace coalside {
 
@@ -54,22 +55,31 @@ class StationTutorial : public engine::Behaviour {
   // Moves on by itself when the player does what the panel showing asks.
   void Update() override;
 
-  // The Next control.
+  // The last panel stays at least this long (unless Next is pressed), then the tutorial ends.
+  static constexpr float kLastPanelSeconds = 2.5f;
+
+  // The Next control; on the last panel it ends the tutorial.
   void FollowNextInstruction();
   // The Skip control: ends the tutorial where it stands.
   void SkipButton();
 
   virtual const ArrowSteps& Steps() const = 0;
+  // The instruction of a panel, or null.
+  TutorialInstruction* Instruction(int index) const;
 
  private:
   void ShowPanel(int index, bool on);
+  void End();
+  engine::Routine EndAfterLastPanel();
+  // Next can be pressed only on a panel that asks for nothing: the panels after one that asks
+  // tell what the player did, so they must not come before it is done.
+  void OfferNext();
   void Apply(const ArrowStep& step);
   void PointAtCustomer();
   void RememberTray(bool moveArrow);
   void MoveArrow(engine::Vec3 to);
   void Bob(bool up);
   bool Running() const;
-  TutorialInstruction* Instruction(int index) const;
   engine::GameObject* TrayPointOfCustomer() const;
   TrayManager* CustomersTray() const;
   // The seat the arrow showed, so that the tray steps find that customer's tray.

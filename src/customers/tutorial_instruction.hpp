@@ -37,6 +37,8 @@ class TutorialInstruction : public engine::Component {
   engine::Vec3 ArrowPoint(const TrayManager* tray) const;
   // False for a panel that waits for the Next control only.
   bool PlayerDidIt(const TrayManager* tray) const;
+  // The panel asks the player to do something (and moves on only once it is done).
+  bool Asks() const { return !nextWhenTicked.empty() || !nextWhenIn.empty(); }
 
  private:
   bool PlaceHoldsItem() const;

@@ -102,6 +102,11 @@ engine::Routine GamePlay::StartingState() {
   SetChildText(*this, page, "TimeText",
                SceneTimeManager::Format(static_cast<float>(LevelTimeLimit())));
   SetChildText(*this, page, "CoinText", std::to_string(SelectionScene::TargetCoinsForThisLevel));
+  // What one, two and three stars ask of this level.
+  const char* starCoins[] = {"OneStarCoins", "TwoStarCoins", "ThreeStarCoins"};
+  for (int stars = 1; stars <= Stars::kMax; ++stars)
+    SetChildText(*this, page, starCoins[stars - 1],
+                 std::to_string(Stars::CoinsFor(stars, SelectionScene::TargetCoinsForThisLevel)));
   if (engine::GameObject* note = page->Find("AssistNote"))
     note->SetActive(GameSettings::AssistOn());
 }

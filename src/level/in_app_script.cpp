@@ -30,6 +30,7 @@ ENGINE_REGISTER(InAppScript) {
       .Method("purchaseBurner", &S::purchaseBurner)
       .Method("purchaseFryer", &S::purchaseFryer)
       .Method("purchaseJuicer", &S::purchaseJuicer)
+      .Method("purchaseBurnProof", &S::purchaseBurnProof)
       .Method("Buy3CustomerBoost", &S::Buy3CustomerBoost)
       .Method("BuyUnlockAllLevels", &S::BuyUnlockAllLevels)
       .Method("BuyTimeBoost", &S::BuyTimeBoost)
@@ -46,9 +47,9 @@ struct Item {
 };
 constexpr Item kItems[] = {
     {&keys::kIsBurnerPurchased, false, 0}, {&keys::kIsFryerPurchased, false, 1},
-    {&keys::kIsJuicerPurchased, false, 2}, {&keys::k3CustomerMorePower, true, 0},
-    {&keys::kUnlockAllLevels, true, 1},    {&keys::kTimeBoostPower, true, 2},
-    {&keys::kRemoveTimeBarPower, true, 3},
+    {&keys::kIsJuicerPurchased, false, 2}, {&keys::kIsBurnProofPurchased, false, 3},
+    {&keys::k3CustomerMorePower, true, 0}, {&keys::kUnlockAllLevels, true, 1},
+    {&keys::kTimeBoostPower, true, 2},     {&keys::kRemoveTimeBarPower, true, 3},
 };
 
 void SetShown(const std::vector<Ref<GameObject>>& objects, bool on) {
@@ -67,7 +68,7 @@ void InAppScript::Start() {
   TurnOnThisPage(0);
 }
 
-void InAppScript::OnEnabled() {
+void InAppScript::OnEnabled() {  // NOLINT(bugprone-virtual-near-miss): see the header
   CheckWhatToActive();
 }
 
@@ -165,6 +166,9 @@ void InAppScript::purchaseFryer(int32_t price) {
 }
 void InAppScript::purchaseJuicer(int32_t price) {
   Buy(price, keys::kIsJuicerPurchased, arrayOfUpgradeButtons, 2);
+}
+void InAppScript::purchaseBurnProof(int32_t price) {
+  Buy(price, keys::kIsBurnProofPurchased, arrayOfUpgradeButtons, 3);
 }
 void InAppScript::Buy3CustomerBoost(int32_t price) {
   Buy(price, keys::k3CustomerMorePower, arrayOfBoostButtons, 0);

@@ -25,7 +25,7 @@ class InAppScript : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> arrayOfButtonsToHide;
   std::vector<engine::Ref<engine::GameObject>> arrayOfPanels;
   std::vector<engine::Ref<engine::Button>> arrayOfPanelsButtons;
-  // 0 burner, 1 fryer, 2 juicer.
+  // 0 burner, 1 fryer, 2 juicer, 3 burn-proof.
   std::vector<engine::Ref<engine::Button>> arrayOfUpgradeButtons;
   std::vector<engine::Ref<engine::Button>> arrayOfLevelButtons;
   // 0 three more customers, 1 unlock all levels, 2 time boost, 3 remove time bar.
@@ -38,11 +38,13 @@ class InAppScript : public engine::Behaviour {
   void OpenPanel();
   void ClosePanel();
   void TurnOnThisPage(int x);
-  void OnEnabled();
+  // Called by name from the content, never by the engine (it is not OnEnable).
+  void OnEnabled();  // NOLINT(bugprone-virtual-near-miss)
 
   void purchaseBurner(int32_t price);
   void purchaseFryer(int32_t price);
   void purchaseJuicer(int32_t price);
+  void purchaseBurnProof(int32_t price);
   void Buy3CustomerBoost(int32_t price);
   void BuyUnlockAllLevels(int32_t price);
   void BuyTimeBoost(int32_t price);

@@ -136,6 +136,8 @@ void MainScript::activeBoosts() {
 }
 
 void MainScript::UnlockPurchasedItems() {
+  // Grill and fryer items read it as they come onto the counter.
+  isBurnProoferUse = isBurnProoferUse || SavedProgress::IsSet(keys::kIsBurnProofPurchased);
   if (SavedProgress::IsSet(keys::kIsBurnerPurchased) && RequireRef(burner, "a burner"))
     burner->SetActive(true);
   if (SavedProgress::IsSet(keys::kIsJuicerPurchased) && RequireRef(juicer, "a juicer"))

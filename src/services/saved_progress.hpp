@@ -17,6 +17,8 @@ inline constexpr SavedKey kCoins{"Coins", 0};
 inline constexpr SavedKey kIsBurnerPurchased{"isBurnerPurchased", 0};
 inline constexpr SavedKey kIsFryerPurchased{"isFryerPurchased", 0};
 inline constexpr SavedKey kIsJuicerPurchased{"isJuicerPurchased", 0};
+// Grill and fryer food never burns.
+inline constexpr SavedKey kIsBurnProofPurchased{"isBurnProofPurchased", 0};
 inline constexpr SavedKey k3CustomerMorePower{"3CustomerMorePower", 0};
 inline constexpr SavedKey kTimeBoostPower{"TimeBoostPower", 0};
 inline constexpr SavedKey kRemoveTimeBarPower{"RemoveTimeBarPower", 0};

@@ -12,6 +12,7 @@ ENGINE_REGISTER(SoundManager) {
       .Field("popUpSound", &SoundManager::popUpSound)
       .Field("microwaveOvenSound", &SoundManager::microwaveOvenSound)
       .Field("juicerSound", &SoundManager::juicerSound)
+      .Field("burningSoonSound", &SoundManager::burningSoonSound)
       .Field("arrayOfCheerUps", &SoundManager::arrayOfCheerUps)
       .Field("LetsPlay", &SoundManager::LetsPlay)
       .Field("LetsGetCreative", &SoundManager::LetsGetCreative)

@@ -22,6 +22,8 @@ class SoundManager : public engine::Behaviour {
   Clip popUpSound;
   Clip microwaveOvenSound;
   Clip juicerSound;
+  // Cooked food on a station is about to burn.
+  Clip burningSoonSound;
   std::vector<Clip> arrayOfCheerUps;
   Clip LetsPlay;
   Clip LetsGetCreative;

@@ -51,7 +51,7 @@ TEST_F(AutoplayTest, PaceLimitsHold) {
     SetLevel(3, 4, 120, 26, kBBQ | kSteak);
     Load();
     RecordingHand device(tw());
-    AutoplayBot bot(device, pace);
+    AutoplayBot bot(device, AutoplayBot::PaceFor(pace));
     bot.Run(true);
     EXPECT_NE(bot.report().find("autoplay: level 3 won"), std::string::npos) << bot.report();
     const auto& ev = device.events;

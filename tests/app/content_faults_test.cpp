@@ -32,17 +32,7 @@ class ContentFaultsTest : public ::testing::Test {
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("coalside-faults-" + std::to_string(getpid()));
     fs::remove_all(root_);
-    // JSON is copied so that a case may change it; pictures, sounds and fonts are linked.
-    const fs::path source = fs::canonical(COALSIDE_ASSET_DIR);
-    for (const auto& entry : fs::recursive_directory_iterator(source)) {
-      const fs::path to = root_ / "assets" / fs::relative(entry.path(), source);
-      if (entry.is_directory())
-        fs::create_directories(to);
-      else if (entry.path().extension() == ".json")
-        fs::copy_file(entry.path(), to);
-      else
-        fs::create_symlink(entry.path(), to);
-    }
+    testing_support::CopyContent(root_);
   }
   void TearDown() override { fs::remove_all(root_); }
 

@@ -1,5 +1,6 @@
 #include "customers/character_controller.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -73,6 +74,42 @@ struct Freeze {
   bool resumes;
 };
 
+// The patience bar reads at a glance: its own green above half, amber to a quarter, red under
+// it, and only the red bar pulses.
+TEST_F(CharacterControllerTest, PatienceBarTurnsAmberThenRedAndPulses) {
+  UseGrillLevel(1);
+  Load();
+  Play();
+  CharacterController* c = nullptr;
+  ASSERT_TRUE(
+      tw.StepUntil([&] { return OrderedSeat() >= 0 && (c = CustomerAt(OrderedSeat())); }, 10));
+  const std::string green = c->timerBarImage->sprite.name;
+  const struct {
+    float fill;
+    std::string look;
+    bool pulses;
+  } rows[] = {{0.9f, green, false},
+              {0.51f, green, false},
+              {0.45f, c->patienceAmberShape.name, false},
+              {0.26f, c->patienceAmberShape.name, false},
+              {0.2f, c->patienceRedShape.name, true},
+              {0.05f, c->patienceRedShape.name, true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.fill);
+    c->remainingTime = r.fill * c->timeOfServing;
+    float lowest = 1, highest = 0;
+    for (int frame = 0; frame < kFps / 2; ++frame) {
+      tw.Step();
+      lowest = std::min(lowest, c->timerBarImage->color.a);
+      highest = std::max(highest, c->timerBarImage->color.a);
+    }
+    EXPECT_EQ(c->timerBarImage->sprite.name, r.look);
+    EXPECT_EQ(highest - lowest > 0.2f, r.pulses) << lowest << " to " << highest;
+  }
+  EXPECT_NE(c->patienceAmberShape.name, green);
+  EXPECT_NE(c->patienceRedShape.name, c->patienceAmberShape.name);
+}
+
 class PatienceFreezeTest : public GameplayTest, public ::testing::WithParamInterface<Freeze> {};
 
 // A running tutorial holds every bar still until it is closed; a customer who arrived with
@@ -123,7 +160,7 @@ TEST_P(AssistPatienceTest, AssistModeStretchesPatienceByHalf) {
   const double start = engine::Time::time();
   tw.Step(kFps);
   EXPECT_NEAR(c->timerBarImage->fillAmount(), 1 - 1 / (factor * c->timeOfServing), 1e-3);
-  ASSERT_TRUE(tw.StepUntil([&] { return c->customerGoingHome; }, 60));
+  ASSERT_TRUE(tw.StepUntil([&] { return c->customerGoingHome; }, 2 * factor * c->timeOfServing));
   EXPECT_NEAR(engine::Time::time() - start, factor * c->timeOfServing, 0.1);
 }
 

@@ -57,7 +57,7 @@ TEST_F(CharacterManagerTest, LevelWithoutCustomersEndsATenthOfASecondAfterPlay) 
     tw.Step();
     ++frames;
   }
-  EXPECT_NEAR(frames, kFps / 10, 2);
+  EXPECT_NEAR(frames, kFps / 10.0, 2);
   EXPECT_EQ(GamePlay::instance->GameStates(), GameState::End);
   EXPECT_EQ(Count(kSending), 0);
   // Nobody was due, so nobody was missed.

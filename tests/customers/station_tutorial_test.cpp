@@ -190,23 +190,30 @@ INSTANTIATE_TEST_SUITE_P(Tutorials, ArrowSteps,
                                   (p.param.seated ? "Seated" : "Empty");
                          });
 
-// The step that reaches the last panel ends the tutorial, and only that one: a barbecue
-// tutorial of 17 panels ends on step 16.
-TEST_F(StationTutorialTest, TheStepOntoTheLastPanelEndsIt) {
+// The last panel is not shown and hidden at once: it stays until Next, or until its time is up
+// when the player does nothing.
+TEST_F(StationTutorialTest, TheLastPanelStaysUntilNextOrItsTime) {
   const struct {
     const char* type;
     int panels;
-  } cases[] = {
-      {"BBQTutorial", 17}, {"JuiceTutorial", 15}, {"FriesTutorial", 12}, {"BBQTutorial", 3}};
+    bool next;  // ended by Next, else by its time
+  } cases[] = {{"BBQTutorial", 17, true},
+               {"JuiceTutorial", 15, false},
+               {"FriesTutorial", 12, true},
+               {"BBQTutorial", 3, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " of " + std::to_string(c.panels));
     StationTutorial& t = Load(c.type, c.panels);
     Sit("Seat0");
-    for (int step = 1; step < c.panels - 1; ++step) t.FollowNextInstruction();
-    EXPECT_TRUE(Running());
-    EXPECT_TRUE(Arrow().activeSelf());
-    t.FollowNextInstruction();
+    for (int step = 1; step < c.panels; ++step) t.FollowNextInstruction();
     EXPECT_EQ(t.currentCounter, c.panels - 1);
+    tw.StepSeconds(StationTutorial::kLastPanelSeconds - 0.5f);
+    EXPECT_TRUE(Overlay().activeSelf()) << "the last panel is up long enough to be read";
+    EXPECT_TRUE(MainScript::isTutorial);
+    if (c.next)
+      t.FollowNextInstruction();
+    else
+      tw.StepSeconds(1);
     EXPECT_FALSE(Overlay().activeSelf());
     EXPECT_FALSE(Arrow().activeSelf());
     EXPECT_FALSE(MainScript::isTutorial);
@@ -376,16 +383,18 @@ TEST_F(StationTutorialTest, APointStepGoesToTheStationOfTheLineOrdered) {
   ExpectNear(Arrow().position(), {3.2f, 1, 0}, "the pepper's station");
 }
 
-// Content slips cost one error line each, never a crash: a step beyond the panels, a point
-// step on a panel without its instruction, a tutorial without its arrow.
+// Content slips cost one error line each, never a crash: a tutorial without its overlay, a
+// point step on a panel without its instruction, a tutorial without its arrow. Next on the
+// last panel ends the tutorial instead of stepping beyond the panels.
 TEST_F(StationTutorialTest, MissingContentIsReportedAndPassedOver) {
   StationTutorial& t = Load("FriesTutorial", 3);
   t.FriesCanvas = nullptr;
   t.FollowNextInstruction();
   t.FollowNextInstruction();
-  t.FollowNextInstruction();  // panel 3 does not exist
-  EXPECT_EQ(tw.Errors().size(), 1u);
-  EXPECT_TRUE(tw.Logged("panel 3")) << testing::PrintToString(tw.log());
+  t.FollowNextInstruction();
+  EXPECT_EQ(t.currentCounter, 2);
+  EXPECT_FALSE(MainScript::isTutorial);
+  EXPECT_TRUE(tw.Errors().empty()) << testing::PrintToString(tw.log());
 
   StationTutorial& u = Load("JuiceTutorial", 5);
   tw.world.Destroy(Panel(2).GetComponent<TutorialInstruction>());

@@ -10,6 +10,7 @@
 
 #include "customers/gameplay_fixture.hpp"
 #include "customers/station_tutorial.hpp"
+#include "customers/tutorial_instruction.hpp"
 #include "level/scene_time_manager.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/text.hpp"
@@ -168,7 +169,8 @@ TEST_F(TutorialPlayTest, EveryPointStepLandsOnWhatItsPanelNames) {
 }
 
 // Patience and the level timer stand still while the tutorial runs, and run from the moment
-// it ends by Skip or by stepping onto its last panel.
+// it ends by Skip or by Next on its last panel. Next does nothing on a panel that asks for
+// something not done yet.
 TEST_F(TutorialPlayTest, PatienceAndTimerWaitForTheTutorial) {
   const struct {
     const char* how;
@@ -186,7 +188,13 @@ TEST_F(TutorialPlayTest, PatienceAndTimerWaitForTheTutorial) {
     EXPECT_EQ(timer->remaining(), time);
     for (int taps = 0; taps < 20 && Overlay().activeSelf(); ++taps) {
       EXPECT_TRUE(MainScript::isTutorial);
+      const int before = t.currentCounter;
       tw.Tap(path + "/TutorialCanvas/" + e.control);
+      // What a panel asks for is done here by the tutorial's own step, as the player would.
+      if (t.currentCounter == before && Overlay().activeSelf()) {
+        EXPECT_TRUE(t.Instruction(before)->Asks()) << "Next refused on panel " << before;
+        t.FollowNextInstruction();
+      }
     }
     EXPECT_FALSE(Overlay().activeSelf());
     EXPECT_FALSE(MainScript::isTutorial);

@@ -438,7 +438,8 @@ TEST_F(GrillTest, ItemOnTheBurnerGoesWithItsTray) {
 }
 
 // A burnt item carried over the dustbin is thrown away and its price taken from the level's
-// coins and the saved balance, once; its burner place is free again.
+// coins and the saved balance, once; its burner place is free again and a raw piece lies on
+// its tray.
 TEST_F(GrillTest, BurntItemCarriedOverTheDustbinIsCharged) {
   GrillScene s;
   s.controller = "false";
@@ -454,9 +455,13 @@ TEST_F(GrillTest, BurntItemCarriedOverTheDustbinIsCharged) {
   EXPECT_EQ(MainScript::instance->CoinsCounter(), 4);
   EXPECT_EQ(SavedProgress::Get(keys::kCoins), 34);
   EXPECT_EQ(Heard("dustbin"), 1);
+  GameObject* holder = &tw.Get("TrayPoints/A/T/Order/Holder");
   ReleaseAt(bin);
-  EXPECT_TRUE(tw.StepUntil([&] { return !item; }, 1.5));
+  EXPECT_TRUE(tw.StepUntil([&] { return item && item->parent() == holder; }, 1.5));
   EXPECT_TRUE(tw.Get("Grill/Place").children().empty());
+  auto* grill = item->GetComponent<BBQBakerAndAttacher>();
+  EXPECT_FALSE(grill->baked || grill->overBaked || grill->isPlacedToBurner);
+  EXPECT_EQ(item->tag, tags::kUntagged);
   EXPECT_EQ(MainScript::instance->CoinsCounter(), 4);
   EXPECT_EQ(SavedProgress::Get(keys::kCoins), 34);
   EXPECT_TRUE(tw.Errors().empty());

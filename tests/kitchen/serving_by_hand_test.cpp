@@ -95,8 +95,9 @@ TEST_F(ByHandTest, TheHandsPlayReplaysInTheGameItself) {
   fs::remove_all(dir);
 }
 
-// A grill item left on the burner burns; carried over the dustbin it is thrown away and its
-// price comes off the level's counter and the saved coins at once.
+// A grill item left on the burner burns; carried over the dustbin it is thrown away, its price
+// comes off the level's counter and the saved coins once, and a raw piece lies on its tray
+// again, so that the customer can still be served.
 TEST_F(ByHandTest, BurntGrillItemThrownAwayIsCharged) {
   UseGrillLevel(3);
   SavedProgress::Set(keys::kCoins, 50);
@@ -125,10 +126,20 @@ TEST_F(ByHandTest, BurntGrillItemThrownAwayIsCharged) {
   hand.Drag(*item, hand.AimAt(tw.Get("Kitchen/DustBin")));
   EXPECT_EQ(CoinsCounter(), -price);
   EXPECT_EQ(SavedProgress::Get(keys::kCoins), 50 - price);
-  ASSERT_TRUE(tw.StepUntil([&] { return !ref; }, 2)) << "the bin swallows it";
+  auto onItsTray = [&] {
+    for (engine::GameObject* o = ref.get(); o; o = o->parent())
+      if (o == hand.Tray(seat)) return true;
+    return false;
+  };
+  ASSERT_TRUE(tw.StepUntil(onItsTray, 2)) << "a raw piece comes back onto its tray";
   EXPECT_EQ(place->childCount(), 0u) << "the burner place is free again";
+  EXPECT_FALSE(grill->baked || grill->overBaked || grill->isPlacedToBurner);
+  EXPECT_EQ(item->GetComponent<engine::SpriteRenderer>()->sprite.name, grill->uncookedShape.name);
   tw.StepSeconds(1);
   EXPECT_EQ(CoinsCounter(), -price) << "charged once";
+  ASSERT_TRUE(hand.FinishOrder(seat)) << hand.lastError();
+  ASSERT_TRUE(hand.Deliver(seat)) << hand.lastError();
+  EXPECT_EQ(SavedProgress::Get(keys::kCoins), 50 - price) << "nothing more charged";
 }
 
 // A customer who runs out of patience while its meat is on the grill takes the meat with its

@@ -21,6 +21,18 @@ TEST(Stars, ThresholdsOfTheTarget) {
     EXPECT_EQ(Stars::ForCoins(c.coins, c.target), c.stars) << c.coins << " of " << c.target;
 }
 
+// What the starting page shows for each star is the fewest coins that earn it: one coin less
+// earns fewer stars (with a tiny target two stars may need the same coins).
+TEST(Stars, CoinsForEachStarAreTheFewestThatEarnIt) {
+  for (int target : {20, 26, 33, 66, 100, 1})
+    for (int stars = 1; stars <= Stars::kMax; ++stars) {
+      const auto coins = static_cast<int32_t>(Stars::CoinsFor(stars, target));
+      EXPECT_GE(Stars::ForCoins(coins, target), stars) << coins << " of " << target;
+      if (stars > 1) EXPECT_LT(Stars::ForCoins(coins - 1, target), stars) << target;
+    }
+  EXPECT_EQ(Stars::CoinsFor(3, 2147483647), int64_t{3221225471}) << "no wrap";
+}
+
 class StarsTest : public LevelTest {
  protected:
   engine::GameObject& PageStars() { return tw().Get("Canvas/WinningPage/Stars"); }

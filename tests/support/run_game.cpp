@@ -41,4 +41,19 @@ GameRun RunGame(const std::vector<std::string>& args) {
   return r;
 }
 
+std::filesystem::path CopyContent(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  const fs::path source = fs::canonical(COALSIDE_ASSET_DIR);
+  for (const auto& entry : fs::recursive_directory_iterator(source)) {
+    const fs::path to = root / "assets" / fs::relative(entry.path(), source);
+    if (entry.is_directory())
+      fs::create_directories(to);
+    else if (entry.path().extension() == ".json")
+      fs::copy_file(entry.path(), to);
+    else
+      fs::create_symlink(entry.path(), to);
+  }
+  return root / "assets";
+}
+
 }  // namespace testing_support

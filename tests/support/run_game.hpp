@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,9 @@ struct GameRun {
 
 // Runs the real program with these arguments and waits for it.
 GameRun RunGame(const std::vector<std::string>& args);
+
+// The game's content under root/assets for a case to change: JSON files are copied, pictures,
+// sounds and fonts linked. Returns the copy's folder.
+std::filesystem::path CopyContent(const std::filesystem::path& root);
 
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 #include "support/test_world.hpp"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <cstdio>
 
@@ -73,7 +74,7 @@ void TestWorld::Step(int frames) {
 }
 
 void TestWorld::StepSeconds(double seconds) {
-  Step(static_cast<int>(seconds / kStep + 0.5));
+  Step(static_cast<int>(std::lround(seconds / kStep)));
 }
 
 bool TestWorld::StepUntil(const std::function<bool()>& condition, double maxSeconds) {

@@ -405,6 +405,17 @@ def _pbfill(w, h):
     return bar_fill(w, h, "ui_green1", "ui_green0", "ui_green2")
 
 
+# The bar turns amber at half, red under a quarter.
+@sprite("patience_bar_fill_amber", 216, 24, "bars")
+def _pbfill_amber(w, h):
+    return bar_fill(w, h, "ui_or1", "ui_or0", "ui_or2")
+
+
+@sprite("patience_bar_fill_red", 216, 24, "bars")
+def _pbfill_red(w, h):
+    return bar_fill(w, h, "ui_red1", "ui_red0", "ui_red2")
+
+
 @sprite("time_bar_frame", 480, 72, "bars", border=(36, 36, 36, 36))
 def _tbf(w, h):
     return bar_frame(w, h, 34)
@@ -536,6 +547,16 @@ def _shop_notime(w, h):
     s += g(bar_frame(120, 36, 17) + fill(rrect(12, 12, 70, 12, 6), "yellow1"), transform="translate(20,62)")
     s += scaled(lambda: _icon_clock(0, 0), 0.6, 8, 24, keep=0.8)
     s += line("M36,124 L124,36", "out", 22) + line("M36,124 L124,36", "ui_red1", 12)
+    return s
+
+
+@sprite("shop_burn_proof", SI, SI, "shop_icons")
+def _shop_burn_proof(w, h):
+    # The grill's flame held inside a shield: food that never burns.
+    s = shop_bg()
+    shield = "M80,22 C98,32 116,34 130,32 C130,86 112,122 80,140 C48,122 30,86 30,32 C44,34 62,32 80,22Z"
+    s += part(shield, "green1", "green0", sh=(0, 6), sw=UI_OUT)
+    s += food.flame(80, 84, 1.35)
     return s
 
 

@@ -37,13 +37,15 @@ PRODUCTS = {
 }
 
 # Seconds, and the growth of an item while the finger holds it. Tuned with the level table by
-# tools/balance (docs/balance.md): quick stations make the player's hands, not the waiting,
-# the pace of a level; the burn-again times are short enough that a slow hand loses food.
+# tools/balance (docs/balance.md) on person-paced hands: cooked food stays good for at least
+# 4 s (it warns for the last 1.5 s), so a moment's distraction does not cost the dish.
 TIMINGS = {
-    "grill": 2,          # raw to cooked on a burner, and cooked to burnt again
-    "fryer": 1.5,        # the same in a fryer
+    "grill": 3,          # raw to cooked on a burner
+    "grill_burn": 6,     # cooked to burnt: a person busy elsewhere gets back in time
+    "fryer": 2.5,        # raw to cooked in a fryer
+    "fryer_burn": 6,     # cooked to burnt in the fryer
     "fries_maker": 1,    # from the tap on the fries maker to the portion in the fryer
-    "patience": 25,      # how long a customer waits for the order
+    "patience": 60,      # how long a customer waits for the order
     "held_growth": 0.1,  # added to each axis of a carried item's scale
 }
 
@@ -157,6 +159,7 @@ def grill_item(name, art, path):
         audio("grill_sizzle", loop=True),
         {"type": "BBQBakerAndAttacher", "uncookedShape": art + "_raw", "bakedShape": art + "_cooked",
          "overcookedShape": art + "_burnt", "timeOfBaking": TIMINGS["grill"],
+         "timeOfBurning": TIMINGS["grill_burn"],
          "arrayOfCookingArea": BURNER_PLACES, "arrayOfPlacingArea": [],
          "scalingFactor": TIMINGS["held_growth"], "myAudioSource": path},
     ], kids, scale=0.7, tag="Untagged")
@@ -295,6 +298,7 @@ def customer(index, figure):
     return node(prefix, None, [
         {"type": "CharacterController", "arrayOfOrderItems": entries,
          "timerBarImage": "PatienceBar/Fill", "timeOfServing": TIMINGS["patience"],
+         "patienceAmberShape": "patience_bar_fill_amber", "patienceRedShape": "patience_bar_fill_red",
          "coinPrefab": {"prefab": "coin_burst"}, "characterAnimatorName": prefix,
          "orderPanelParent": "OrderPopup"},
         {"type": "BoxCollider2D", "isTrigger": True, "offset": [0, 1.15], "size": [1.3, 1.3]},
@@ -454,6 +458,7 @@ def fries_item():
         audio("frying", loop=True),
         {"type": "BakeAndAttacherScript", "uncookedShape": "fries_raw", "bakedShape": "fries_cooked",
          "overcookedShape": "fries_burnt", "timeOfBaking": TIMINGS["fryer"],
+         "timeOfBurning": TIMINGS["fryer_burn"],
          "arrayOfObjectsArea": TRAY_POINTS, "scalingFactor": TIMINGS["held_growth"],
          "myAudioSource": "."},
     ], [node("BeforeServe", [0, 0.1], [steam(TABLE, 20, 0.14)])], active=False, tag="Untagged")

@@ -18,6 +18,8 @@ ENGINE_REGISTER(BakeAndAttacherScript) {
       .Field("bakedShape", &B::bakedShape)
       .Field("overcookedShape", &B::overcookedShape)
       .Field("timeOfBaking", &B::timeOfBaking, engine::limits::kSeconds)
+      .Field("timeOfBurning", &B::timeOfBurning, engine::limits::kSeconds)
+      .State("isBurnWarningOn", &B::isBurnWarningOn)
       .State("remainingTime", &B::remainingTime)
       .Field("arrayOfObjectsArea", &B::arrayOfObjectsArea)
       .State("stop", &B::stop)
@@ -49,7 +51,11 @@ void BakeAndAttacherScript::Start() {
 }
 
 void BakeAndAttacherScript::Update() {
-  if (stop || isPlacedToPanel || !mySpriteRenderer) return;
+  if (!mySpriteRenderer) return;
+  if (stop || isPlacedToPanel) {
+    if (isBurnWarningOn) ShowBurnWarning(*this, false);
+    return;
+  }
   CookOneFrame(*this);
 }
 

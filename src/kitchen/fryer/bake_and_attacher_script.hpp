@@ -21,6 +21,9 @@ class BakeAndAttacherScript : public engine::Behaviour {
   engine::Sprite overcookedShape;
   engine::Ref<engine::SpriteRenderer> mySpriteRenderer;
   float timeOfBaking = 4;
+  // Seconds cooked before it burns; 0: timeOfBaking again.
+  float timeOfBurning = 0;
+  bool isBurnWarningOn = false;
   double remainingTime = 0;
   std::vector<engine::Ref<engine::GameObject>> arrayOfObjectsArea;
   bool stop = true;

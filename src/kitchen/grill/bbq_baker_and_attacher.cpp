@@ -19,6 +19,8 @@ ENGINE_REGISTER(BBQBakerAndAttacher) {
       .Field("bakedShape", &B::bakedShape)
       .Field("overcookedShape", &B::overcookedShape)
       .Field("timeOfBaking", &B::timeOfBaking, engine::limits::kSeconds)
+      .Field("timeOfBurning", &B::timeOfBurning, engine::limits::kSeconds)
+      .State("isBurnWarningOn", &B::isBurnWarningOn)
       .State("remainingTime", &B::remainingTime)
       .Field("arrayOfCookingArea", &B::arrayOfCookingArea)
       .State("isPlacedToBurner", &B::isPlacedToBurner)
@@ -58,6 +60,27 @@ void BBQBakerAndAttacher::Start() {
   trayWasSet_ = static_cast<bool>(myTray);
   previousPosition = mainOriginalPosition = gameObject()->position();
   originalScale = gameObject()->localScale();
+  holder_ = holder;
+}
+
+void BBQBakerAndAttacher::ComeBackRaw() {
+  engine::GameObject* self = gameObject();
+  if (!RequireRef(holder_, "the place on its tray it came from")) return;
+  if (auto* box = GetComponent<engine::BoxCollider2D>()) engine::Destroy(box);
+  self->SetParent(holder_.get(), true);
+  self->SetPosition(mainOriginalPosition);
+  previousPosition = mainOriginalPosition;
+  self->SetLocalScale(originalScale);
+  self->tag = tags::kUntagged;
+  if (mySpriteRenderer) mySpriteRenderer->sprite = uncookedShape;
+  ShowBurnWarning(*this, false);
+  remainingTime = timeOfBaking;
+  baked = overBaked = isPlacedToBurner = isPlacedToPanel = allWorkDone = false;
+  stop = false;
+  selectedItem = nullptr;
+  if (myAudioSource) myAudioSource->Stop();
+  ShowBeforeServe(false);
+  SetLayerOfShownSprites(*self, layers::kTableAndItem);
 }
 
 void BBQBakerAndAttacher::Update() {
@@ -68,7 +91,10 @@ void BBQBakerAndAttacher::Update() {
     trayWasSet_ = false;
     return;
   }
-  if (!stop && isPlacedToBurner && !isPlacedToPanel) Cook();
+  if (!stop && isPlacedToBurner && !isPlacedToPanel)
+    Cook();
+  else if (isBurnWarningOn)
+    ShowBurnWarning(*this, false);
   if (allWorkDone || !mySpriteRenderer) return;
   DispatchTouch(*this);
 }

@@ -23,6 +23,9 @@ class BBQBakerAndAttacher : public engine::Behaviour, public ReadsPointerItself 
   engine::Sprite overcookedShape;
   engine::Ref<engine::SpriteRenderer> mySpriteRenderer;
   float timeOfBaking = 4;
+  // Seconds cooked before it burns; 0: timeOfBaking again.
+  float timeOfBurning = 0;
+  bool isBurnWarningOn = false;
   double remainingTime = 0;
   engine::Ref<engine::PolygonCollider2D> myTray;
   std::vector<engine::Ref<engine::GameObject>> arrayOfCookingArea;
@@ -53,6 +56,9 @@ class BBQBakerAndAttacher : public engine::Behaviour, public ReadsPointerItself 
   void OnTouchBegin();
   void OnTouchMoved();
   void OnTouchEnded();
+  // After the bin took it burnt: a raw one lies on its tray again, so the order can still
+  // be served.
+  void ComeBackRaw();
 
  private:
   bool RawOnBurner() const { return isPlacedToBurner && !baked && !overBaked; }
@@ -62,6 +68,8 @@ class BBQBakerAndAttacher : public engine::Behaviour, public ReadsPointerItself 
   engine::GameObject* FreeBurnerPlaceUnder(engine::Vec3 pivot) const;
   // Taken with its tray: the customer left while the item was away on a burner.
   bool trayWasSet_ = false;
+  // Where it lay on its tray, raw.
+  engine::Ref<engine::GameObject> holder_;
 };
 
 }  // namespace coalside

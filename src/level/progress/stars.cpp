@@ -15,6 +15,12 @@ int Stars::ForCoins(int32_t coins, int32_t target) {
   return stars;
 }
 
+int64_t Stars::CoinsFor(int stars, int32_t target) {
+  const auto i = static_cast<size_t>(std::clamp(stars, 1, kMax) - 1);
+  // Rounded up: the first whole coin count that reaches the share.
+  return (int64_t{target} * kThresholdPercent[i] + 99) / 100;
+}
+
 int Stars::Best(int level) {
   return std::clamp(SavedProgress::Get(SavedProgress::LevelStarsKey(level), 0), 0, kMax);
 }

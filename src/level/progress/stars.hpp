@@ -14,6 +14,8 @@ struct Stars {
   static constexpr std::array<int32_t, kMax> kThresholdPercent{100, 125, 150};
 
   static int ForCoins(int32_t coins, int32_t target);
+  // The fewest coins that earn this many stars (1 to kMax) against the target.
+  static int64_t CoinsFor(int stars, int32_t target);
   // Stores the stars of a win of this level when they beat the best so far; returns the best.
   static int Record(int level, int stars);
   static int Best(int level);

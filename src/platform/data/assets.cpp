@@ -21,7 +21,7 @@ namespace {
 const char* const kManifest = "art/sprites.json";
 const char* const kBuildTreeNote = "coalside-content.txt";
 
-struct Caches {
+struct Caches {      // NOLINT(bugprone-exception-escape): json's noexcept move
   std::string root;  // empty until set or found
   bool manifestRead = false;
   nlohmann::json manifest;  // the "sprites" object

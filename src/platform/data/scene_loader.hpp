@@ -12,7 +12,7 @@ namespace engine {
 
 // A scene file read and parsed, with the prefab files it names (directly or through other
 // prefabs). Making one touches no engine state, so it may happen on a worker thread.
-struct ParsedScene {
+struct ParsedScene {  // NOLINT(bugprone-exception-escape): json's noexcept move
   std::string name;
   std::string label;  // the file as named in error messages
   nlohmann::json doc;

@@ -49,8 +49,8 @@ class Http {
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 15000;
     long maxRedirects = 3;
-    size_t textCap = 64 * 1024;
-    size_t imageCap = 2 * 1024 * 1024;
+    size_t textCap = size_t{64} * 1024;
+    size_t imageCap = size_t{2} * 1024 * 1024;
     // A downloaded picture whose header declares a wider or taller one is never decoded.
     int maxPictureSide = 2048;
   };

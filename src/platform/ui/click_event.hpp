@@ -14,7 +14,7 @@ namespace engine {
 // object at a path, with an optional argument. Written as
 //   {"target": "Page/Controller", "component": "UI_Functions", "method": "PlayTheGame",
 //    "argument": 50}
-struct PersistentCall {
+struct PersistentCall {  // NOLINT(bugprone-exception-escape): json's noexcept move
   Ref<GameObject> target;
   std::string component;
   std::string method;

@@ -102,7 +102,7 @@ class TempAssets {
       Be32(out, 4);
       offset += 4;
     }
-    return out + std::string(4 * 5, '\0');
+    return out + std::string(size_t{4} * 5, '\0');
   }
 
   // PCM WAV header plus `dataBytes` of silence.

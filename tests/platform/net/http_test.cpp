@@ -146,7 +146,7 @@ class HttpTest : public ::testing::Test {
     server_.Get("/stream", [this](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("application/octet-stream",
                                        [this](size_t offset, httplib::DataSink& sink) {
-                                         std::string chunk(16 * 1024, 'x');
+                                         std::string chunk(size_t{16} * 1024, 'x');
                                          if (!sink.write(chunk.data(), chunk.size())) return false;
                                          streamed_ += chunk.size();
                                          if (offset + chunk.size() >= kStreamLimit) sink.done();
@@ -250,7 +250,7 @@ TEST_F(HttpTest, TextureDownloadGivesATextureOnlyForAPicture) {
 // may be larger than their header says.
 TEST_F(HttpTest, DownloadedPictureIsCheckedBeforeAnythingIsDecoded) {
   Http::Limits limits = Http::GetLimits();
-  limits.imageCap = 64 * 1024;
+  limits.imageCap = size_t{64} * 1024;
   Http::SetLimits(limits);
   struct Case {
     const char* name;
@@ -500,7 +500,7 @@ TEST_F(HttpTest, CancelAndShutdownAbortLiveTransfer) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Http::Limits limits = Http::GetLimits();
-    limits.connectTimeoutMs = limits.totalTimeoutMs = 10 * 60 * 1000;
+    limits.connectTimeoutMs = limits.totalTimeoutMs = 10L * 60 * 1000;
     Http::SetLimits(limits);
     SilentListener silent;
     bool ran = false;

@@ -290,7 +290,7 @@ TEST_F(StoreTest, UnusableFileIsMovedAsideOrLeftAloneAndAFreshStoreWorks) {
        false, false, "an SQLite file with table accounts and 1 more"},
       {"header followed by garbage",
        [](const Paths& p) {
-         WriteAll(p.file, std::string("SQLite format 3", 16) + Garbage(8176));
+         WriteAll(p.file, std::string("SQLite format 3\0", 16) + Garbage(8176));
          return nullptr;
        },
        true},

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/sdl_text_cache.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -71,9 +72,10 @@ void Stamp(SDL_Surface* dst, SDL_Surface* src, int atX, int atY) {
   for (int y = 0; y < s->h; ++y) {
     int dy = atY + y;
     if (dy < 0 || dy >= dst->h) continue;
-    auto* srow =
-        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-    auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
+    auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                   std::ptrdiff_t{y} * s->pitch);
+    auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
+                                             std::ptrdiff_t{dy} * dst->pitch);
     for (int x = 0; x < s->w; ++x) {
       int dx = atX + x;
       if (dx < 0 || dx >= dst->w) continue;
