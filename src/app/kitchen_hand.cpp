@@ -155,6 +155,21 @@ float TouchWidth(const GameObject& object) {
 }
 }  // namespace
 
+namespace {
+// The straight way from a to b comes within a carried thing's reach of the object's box.
+bool PassesOver(const GameObject& object, Vec2 a, Vec2 b) {
+  const engine::Bounds box = TouchBox(object);
+  constexpr float kReach = 0.5f;
+  const Vec2 lo{box.center.x - box.extents.x - kReach, box.center.y - box.extents.y - kReach};
+  const Vec2 hi{box.center.x + box.extents.x + kReach, box.center.y + box.extents.y + kReach};
+  for (int k = 0; k <= 20; ++k) {
+    const Vec2 p = a + (b - a) * (static_cast<float>(k) / 20);
+    if (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y) return true;
+  }
+  return false;
+}
+}  // namespace
+
 Vec2 KitchenHand::AimAt(const GameObject& object) {
   if (auto* s = object.GetComponent<engine::SpriteRenderer>()) return Flat(s->bounds().center);
   if (auto* c = object.GetComponent<engine::Collider2D>()) return Flat(c->bounds().center);
@@ -279,6 +294,10 @@ void KitchenHand::Drag(const GameObject& from, const GameObject& to, Vec2 toPoin
   }
   device_.Press(*at);
   Step();
+  // Whatever is carried over the bin is thrown away: a person carries it around the bin,
+  // up to the height of where it goes first, then across.
+  if (GameObject* bin = DustBin(); bin && bin != target.get() && PassesOver(*bin, *at, drop))
+    Travel({at->x, drop.y}, kMinTouchBox);
   Travel(drop, target ? TouchWidth(*target) : kMinTouchBox);
   device_.Release(drop);
   EndAction();

@@ -72,6 +72,8 @@ void StationTutorial::FollowNextInstruction() {
   ++currentCounter;
   ShowPanel(currentCounter, true);
   if (currentCounter < static_cast<int>(Steps().size())) Apply(Steps()[currentCounter]);
+  // Next follows the new panel at once, so a tap in the next frame finds it right.
+  OfferNext();
   // The last panel is read before the tutorial goes.
   if (currentCounter >= last) StartCoroutine(EndAfterLastPanel());
 }

@@ -108,8 +108,12 @@ TEST_F(PersonHandTest, AMissedTargetIsTriedAgainAndASeedReplays) {
       const bool in = std::abs(p.x - 2) <= 0.375f && std::abs(p.y - 1) <= 0.375f;
       inside += in;
       // A miss is followed by another try; the hand never gives up on a target it can reach.
-      if (!in) EXPECT_LT(i + 1, device.presses.size());
-      if (i > 0 && !in) EXPECT_GE(device.presses[i].at - device.presses[i - 1].at, pace.decide);
+      if (!in) {
+        EXPECT_LT(i + 1, device.presses.size());
+      }
+      if (i > 0 && !in) {
+        EXPECT_GE(device.presses[i].at - device.presses[i - 1].at, pace.decide);
+      }
     }
     EXPECT_EQ(inside, 12);
     std::vector<Vec2> points;

@@ -28,7 +28,9 @@ TEST(Stars, CoinsForEachStarAreTheFewestThatEarnIt) {
     for (int stars = 1; stars <= Stars::kMax; ++stars) {
       const auto coins = static_cast<int32_t>(Stars::CoinsFor(stars, target));
       EXPECT_GE(Stars::ForCoins(coins, target), stars) << coins << " of " << target;
-      if (stars > 1) EXPECT_LT(Stars::ForCoins(coins - 1, target), stars) << target;
+      if (stars > 1) {
+        EXPECT_LT(Stars::ForCoins(coins - 1, target), stars) << target;
+      }
     }
   EXPECT_EQ(Stars::CoinsFor(3, 2147483647), int64_t{3221225471}) << "no wrap";
 }

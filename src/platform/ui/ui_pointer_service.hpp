@@ -7,11 +7,12 @@
 
 namespace engine {
 
-// Pointer over the UI, before the world sees it. On a press, at the start of the frame, the
-// top-most graphic that catches the pointer wins; when there is one, PointerCapture::uiOwnsPress
-// stays set until the frame after the release, so that neither colliders nor the objects that
-// poll the pointer take the gesture. A button clicks when
-// the press and the release are both over it and it is interactable at both moments.
+// Pointer over the UI, before the world sees it. At the start of the frame a press on a graphic
+// that catches the pointer makes the gesture the UI's: PointerCapture::uiOwnsPress stays set
+// until the frame after the release, so that neither colliders nor the objects that poll the
+// pointer take it. The button the press goes to is picked after the frame's handlers (a control
+// made ready in that frame still takes it). A button clicks when the press and the release are
+// both over it and it is interactable at both moments.
 class UIPointerService : public WorldService {
  public:
   UIPointerService();
