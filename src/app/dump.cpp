@@ -6,6 +6,7 @@
 #include "platform/core/world.hpp"
 #include "platform/store/store.hpp"
 #include "platform/sys/whole_file.hpp"
+#include "platform/ui/text.hpp"
 
 namespace coalside {
 
@@ -25,7 +26,8 @@ void DumpObject(engine::GameObject* o, json& out) {
     json fields = json::object();
     for (auto& f : c->type().fields)
       if (f.write) fields[f.name] = f.write(*c);
-    if (c->ClassName() == "Text" && fields.contains("text")) entry["text"] = fields["text"];
+    // What the player reads, in the language shown; the component keeps the text as written.
+    if (c->ClassName() == "Text") entry["text"] = static_cast<engine::Text&>(*c).Shown();
     fields["enabled"] = c->enabled();
     components[c->ClassName()] = std::move(fields);
   }

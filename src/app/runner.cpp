@@ -35,6 +35,7 @@
 #include "platform/sys/log.hpp"
 #include "platform/sys/random.hpp"
 #include "platform/time/time.hpp"
+#include "services/game_settings.hpp"
 
 namespace coalside {
 namespace {
@@ -287,6 +288,8 @@ int RunMain(int argc, char** argv) {
     if (status == kExitOk) {
       store.Open(o.saveDir.value_or(engine::Store::DefaultDirectory()));
       for (auto& [key, value] : o.sets) store.SetInt(key, value);
+      GameSettings::ApplySound();
+      GameSettings::ApplyLanguage();
       status = RunWorld(o, world, player.get());
     }
   }

@@ -17,6 +17,7 @@
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/time/time.hpp"
+#include "services/game_settings.hpp"
 
 #ifdef COALSIDE_WEB_BENCH
 // The bench build (made with ASYNCIFY) lets the autoplay bot wait for the page's next frame,
@@ -35,6 +36,8 @@ int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
     Log::Error("Could not start the game in this page");
     return 1;
   }
+  // The browser says its language only now.
+  GameSettings::ApplyLanguage();
 #ifdef COALSIDE_WEB_BENCH
   if (o.autoplay) {
     InputHandDevice device([&world] {

@@ -13,6 +13,7 @@
 #include "platform/sys/random.hpp"
 #include "platform/time/time.hpp"
 #include "platform/tween/tweens.hpp"
+#include "services/game_settings.hpp"
 #include "services/sound_manager.hpp"
 
 namespace coalside {
@@ -26,6 +27,8 @@ ENGINE_REGISTER(CharacterController) {
       .Field("patienceRedShape", &C::patienceRedShape)
       .Field("timeOfServing", &C::timeOfServing, engine::limits::kSeconds)
       .State("remainingTime", &C::remainingTime)
+      .Show("patienceSeconds",
+            [](const C& c) { return c.timeOfServing * GameSettings::PatienceFactor(); })
       .State("timeStart", &C::timeStart)
       .Field("coinPrefab", &C::coinPrefab)
       .Field("characterAnimatorName", &C::characterAnimatorName)
@@ -110,7 +113,8 @@ void CharacterController::Update() {
   if (!timeStart || isTimeStopperOn || MainScript::isTutorial) return;
   // Without its bar or its figure's animator (said at the start) the customer just waits.
   if (!timerBarImage || !myAnimator) return;
-  remainingTime -= engine::Time::deltaTime();
+  // Assist makes every moment of waiting count for less.
+  remainingTime -= engine::Time::deltaTime() / GameSettings::PatienceFactor();
   timerBarImage->SetFillAmount(remainingTime / timeOfServing);
   const float f = timerBarImage->fillAmount();
   ShowPatience(f);

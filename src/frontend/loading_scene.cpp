@@ -7,6 +7,7 @@
 #include "frontend/screen_fader.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/data/scene_manager.hpp"
+#include "platform/data/string_table.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/time/time.hpp"
 
@@ -67,7 +68,9 @@ void LoadingScene::Update() {
     goToNextScene();
   }
   long percent = std::lround((LoadingBar ? LoadingBar->fillAmount() : fill_) * 100);
-  text = (showVideoAd ? "Loading Ad: " : "Loading: ") + std::to_string(percent) + "%";
+  text = engine::StringTable::Fill(
+      showVideoAd ? engine::PlayerText("Loading Ad: {0}%") : engine::PlayerText("Loading: {0}%"),
+      {std::to_string(percent)});
   if (engine::Text* label = percentageText.get()) label->text = text;
 }
 

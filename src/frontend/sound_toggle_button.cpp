@@ -1,9 +1,9 @@
 #include "frontend/sound_toggle_button.hpp"
 
-#include "platform/audio/audio_listener.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
+#include "services/game_settings.hpp"
 #include "services/saved_progress.hpp"
 
 namespace coalside {
@@ -16,7 +16,7 @@ ENGINE_REGISTER(SoundToggleButton) {
 
 // Any non-zero value means on, as everywhere the setting is read.
 bool SoundToggleButton::SoundOn() {
-  return SavedProgress::Get(keys::kSoundStatus) != 0;
+  return GameSettings::SoundOn();
 }
 
 void SoundToggleButton::Start() {
@@ -32,7 +32,7 @@ void SoundToggleButton::Toggle() {
 
 void SoundToggleButton::Apply() {
   bool on = SoundOn();
-  engine::AudioListener::SetVolume(on ? 1.0f : 0.0f);
+  GameSettings::ApplySound();
   if (auto* image = GetComponent<engine::Image>()) image->sprite = on ? onSprite : offSprite;
 }
 

@@ -1,5 +1,8 @@
 #include "level/game_play.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "customers/character_manager.hpp"
 #include "level/main_script.hpp"
 #include "level/progress/selection_scene.hpp"
@@ -11,13 +14,14 @@
 #include "platform/sys/application.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/tween/tweens.hpp"
+#include "services/game_settings.hpp"
 #include "services/saved_progress.hpp"
 #include "services/sound_manager.hpp"
 
 namespace coalside {
 
 ENGINE_REGISTER(GamePlay) {
-  f.State("gameStates", &GamePlay::gameStates);
+  f.State("gameStates", &GamePlay::gameStates).State("assistPlayed", &GamePlay::assistPlayed);
 }
 
 namespace {
@@ -64,9 +68,15 @@ void GamePlay::Awake() {
 }
 
 int32_t GamePlay::LevelTimeLimit() {
-  // The bought time boost gives every level 30 more seconds.
+  // The bought time boost gives every level 30 more seconds; assist stretches the whole.
   int32_t boost = SavedProgress::IsSet(keys::kTimeBoostPower) ? 30 : 0;
-  return SelectionScene::selectedTimeForThisLevel + boost;
+  const double seconds = static_cast<double>(SelectionScene::selectedTimeForThisLevel) + boost;
+  return static_cast<int32_t>(std::lround(seconds * GameSettings::LevelTimeFactor()));
+}
+
+void GamePlay::Update() {
+  // A level played with assist at any moment earns at most one star.
+  if (!assistPlayed && GameSettings::AssistOn()) assistPlayed = true;
 }
 
 void GamePlay::SetGameStates(GameState value) {
@@ -101,6 +111,8 @@ engine::Routine GamePlay::StartingState() {
   for (int stars = 1; stars <= Stars::kMax; ++stars)
     SetChildText(*this, page, starCoins[stars - 1],
                  std::to_string(Stars::CoinsFor(stars, SelectionScene::TargetCoinsForThisLevel)));
+  if (engine::GameObject* note = page->Find("AssistNote"))
+    note->SetActive(GameSettings::AssistOn());
 }
 
 void GamePlay::EndingState() {
@@ -142,7 +154,9 @@ engine::Routine GamePlay::WinningState() {
   // Bests only rise, so one at or below this copy's is at or below the save's too.
   if (earned > previous) SavedProgress::KeepHigher(bestKey, earned);
   SavedProgress::Set(SavedProgress::Composite(main.savingStartupString, level), 1);
-  const int stars = Stars::ForCoins(earned, SelectionScene::TargetCoinsForThisLevel);
+  int stars = Stars::ForCoins(earned, SelectionScene::TargetCoinsForThisLevel);
+  if (assistPlayed || GameSettings::AssistOn())
+    stars = std::min(stars, GameSettings::kAssistMaxStars);
   Stars::Record(level, stars);
   if (!shown) co_return;
   engine::GameObject* page = main.WinningPage.get();

@@ -20,12 +20,15 @@ class GamePlay : public engine::Behaviour {
   // Also called directly by the customer flow. Only the first call of a level ends it.
   void EndingState();
 
-  // The level's time limit in seconds, with the bought time boost.
+  // The level's time limit in seconds, with the bought time boost and the assist mode.
   static int32_t LevelTimeLimit();
 
   void Awake() override;
+  void Update() override;
 
   GameState gameStates = GameState::Start;
+  // Assist was on at some moment of this level.
+  bool assistPlayed = false;
 
  private:
   engine::Routine StartingState();

@@ -9,6 +9,7 @@
 #include "level/progress/selection_scene.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/data/reflect.hpp"
+#include "services/game_settings.hpp"
 #include "services/saved_progress.hpp"
 
 namespace coalside {
@@ -96,7 +97,7 @@ void MainScript::Start() {
 }
 
 void MainScript::LoadUserSelectedAudioState() {
-  engine::AudioListener::SetVolume(SavedProgress::Get(keys::kSoundStatus) != 0 ? 1.0f : 0.0f);
+  GameSettings::ApplySound();
 }
 
 void MainScript::activeSectionAsProgrammed() {

@@ -6,7 +6,7 @@
 namespace coalside {
 
 // Every saved key with its default on read. Flags count as set only at exactly 1, except
-// "SoundStatus" and "IsWeRated", which count when non-zero.
+// "SoundStatus", "MusicStatus", "EffectsStatus" and "IsWeRated", which count when non-zero.
 struct SavedKey {
   const char* name;
   int32_t defaultValue;
@@ -25,6 +25,12 @@ inline constexpr SavedKey kRemoveTimeBarPower{"RemoveTimeBarPower", 0};
 inline constexpr SavedKey kUnlockAllLevels{"unlockAllLevels", 0};
 inline constexpr SavedKey kSoundStatus{"SoundStatus", 1};
 inline constexpr SavedKey kIsWeRated{"IsWeRated", 0};
+// The settings page: music and effects under the master "SoundStatus" (1 on, 0 off), the
+// assist mode (1 on) and the language (GameSettings::Language).
+inline constexpr SavedKey kMusicStatus{"MusicStatus", 1};
+inline constexpr SavedKey kEffectsStatus{"EffectsStatus", 1};
+inline constexpr SavedKey kAssistMode{"AssistMode", 0};
+inline constexpr SavedKey kLanguage{"Language", 0};
 // Composite keys: the prefix followed by the level number.
 inline constexpr const char* kPreviousCashLevelPrefix = "PreviousCashLevel";
 // Best stars earned in a level, 0 to 3; never lowered.

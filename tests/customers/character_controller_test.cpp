@@ -9,6 +9,7 @@
 #include "customers/gameplay_fixture.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/image.hpp"
+#include "services/saved_progress.hpp"
 #include "support/kitchen_hand.hpp"
 
 namespace coalside::customers_test {
@@ -142,6 +143,29 @@ INSTANTIATE_TEST_SUITE_P(
                       Freeze{"TimeBoost", [] { MainScript::instance->isTimeBoostPower = true; },
                              [] { MainScript::instance->isTimeBoostPower = false; }, false}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A customer waits timeOfServing seconds before leaving, half as long again in assist mode, and
+// the bar empties in step with the wait.
+class AssistPatienceTest : public GameplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AssistPatienceTest, AssistModeStretchesPatienceByHalf) {
+  SavedProgress::Set(keys::kAssistMode, GetParam());
+  UseGrillLevel(2);
+  Load();
+  Play();
+  const int seat = WaitForOrder();
+  ASSERT_GE(seat, 0);
+  CharacterController* c = CustomerAt(seat);
+  const double factor = GetParam() ? 1.5 : 1.0;
+  const double start = engine::Time::time();
+  tw.Step(kFps);
+  EXPECT_NEAR(c->timerBarImage->fillAmount(), 1 - 1 / (factor * c->timeOfServing), 1e-3);
+  ASSERT_TRUE(tw.StepUntil([&] { return c->customerGoingHome; }, 2 * factor * c->timeOfServing));
+  EXPECT_NEAR(engine::Time::time() - start, factor * c->timeOfServing, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Assist, AssistPatienceTest, ::testing::Values(0, 1),
+                         [](const auto& p) { return p.param ? "On" : "Off"; });
 
 // A customer whose checklist is complete still pays when its patience runs out before the
 // hand-over, and its finished tray goes with it, so the seat's next tray is the first one at

@@ -2,6 +2,7 @@
 
 #include "kitchen/kitchen_fixture.hpp"
 #include "level/main_script.hpp"
+#include "services/saved_progress.hpp"
 
 namespace coalside::kitchen_test {
 namespace {
@@ -83,6 +84,17 @@ TEST_F(FryerTest, BurnProofTakenWhenShownKeepsFriesCooked) {
   tw.StepSeconds(5);
   EXPECT_EQ(Fries().tag, tags::kCooked);
   EXPECT_TRUE(Fries().GetComponent<engine::SpriteRenderer>()->sprite == Fryer().bakedShape);
+}
+
+// In assist mode fries stay cooked however long they are left, and burn again once it is off.
+TEST_F(FryerTest, AssistModeKeepsFriesFromBurning) {
+  SavedProgress::Set(keys::kAssistMode, 1);
+  LoadFryer(0.5f);
+  tw.StepSeconds(5);
+  EXPECT_EQ(Fries().tag, tags::kCooked);
+  SavedProgress::Set(keys::kAssistMode, 0);
+  tw.StepSeconds(0.6);
+  EXPECT_EQ(Fries().tag, tags::kOverCooked);
 }
 
 }  // namespace

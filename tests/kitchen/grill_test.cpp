@@ -203,6 +203,17 @@ void PrintTo(const Pivot& c, std::ostream* os) {
 
 class GrillDropTest : public GrillTest, public ::testing::WithParamInterface<Pivot> {};
 
+// In assist mode a cooked item stays cooked on the burner however long it is left.
+TEST_F(GrillTest, AssistModeKeepsACookedItemFromBurning) {
+  SavedProgress::Set(keys::kAssistMode, 1);
+  LoadGrill();
+  GameObject& item = OnBurner();
+  WaitCooked(item);
+  tw.StepSeconds(10 * scene.timeOfBaking);
+  EXPECT_EQ(item.tag, tags::kCooked);
+  EXPECT_TRUE(item.GetComponent<engine::SpriteRenderer>()->sprite == Grill(item).bakedShape);
+}
+
 // The burner place takes the item when the item's pivot lies in its box, edges included; just
 // outside, the item goes back to its spot on the tray at its own scale and layer.
 TEST_P(GrillDropTest, PlaceTakesThePivotOnItsEdgeAndNotBeyond) {

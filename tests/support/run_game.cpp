@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace testing_support {
 
 GameRun RunGame(const std::vector<std::string>& args) {
@@ -14,6 +16,10 @@ GameRun RunGame(const std::vector<std::string>& args) {
     dup2(pipefd[1], 2);
     close(pipefd[0]);
     close(pipefd[1]);
+    // The game follows the system's language: the runs of the tests read English.
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
     std::vector<char*> argv;
     std::string binary = COALSIDE_BINARY;
     argv.push_back(binary.data());

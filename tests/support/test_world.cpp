@@ -8,10 +8,12 @@
 #include "app/input_script.hpp"
 #include "frontend/rate_us_script.hpp"
 #include "platform/ads/test_ad_network.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/data/scene_loader.hpp"
 #include "platform/data/scene_manager.hpp"
+#include "platform/data/string_table.hpp"
 #include "platform/input/input.hpp"
 #include "platform/net/http.hpp"
 #include "platform/render/camera.hpp"
@@ -38,6 +40,11 @@ TestWorld::TestWorld() {
   engine::ads::TestAdNetwork::Reset();
   engine::Random::Seed(1);
   engine::Application::ResetQuit();
+  // English and every sound group at full, whatever the machine's language or an earlier test.
+  engine::Application::SetLocaleSource([] { return std::string(); });
+  engine::StringTable::Clear();
+  engine::AudioSource::SetGroupVolume("music", 1);
+  engine::AudioSource::SetGroupVolume("effects", 1);
   // A launch of its own: no pop-up open, the rate-us count from 0, the real network answer.
   coalside::PopUpStack::Reset();
   coalside::RateUsScript::ResetCounter();

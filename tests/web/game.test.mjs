@@ -2,9 +2,9 @@
 // sideways: the page loads with its bar, HTTP goes through fetch, the splash and the main menu
 // draw, a link opens in a new tab, touches and the browser's Back go through the menus into a
 // level, dishes are cooked and served with one finger, and a won level's progress is still
-// there after a reload. The page is also an app: its manifest, the service worker that keeps the
-// build so that it starts and plays with the server gone, and a new build that replaces the
-// kept one whole.
+// there after a reload, and a browser that asks for Spanish gets the game in Spanish. The page
+// is also an app: its manifest, the service worker that keeps the build so that it starts and
+// plays with the server gone, and a new build that replaces the kept one whole.
 // Needs build-web/ (scripts/web.sh --build-only); served from a copy, which the last test
 // changes into a new build.
 import assert from 'node:assert/strict';
@@ -505,5 +505,22 @@ describe('the game in a phone browser', () => {
     }, 30000);
     await pickUpOffMiddle('a fried portion', (d) => d.objects.find((o) =>
       o.active && o.components.BakeAndAttacherScript && o.tag === 'Cooked'));
+  });
+
+  test('a browser that asks for Spanish shows the game in Spanish', async () => {
+    // A page of its own; the helpers act on it from here on.
+    page = await browser.newPage();
+    await page.setViewport(phone);
+    page.on('console', (m) => lines.push(m.text()));
+    await page.evaluateOnNewDocument(() =>
+      Object.defineProperty(navigator, 'language', {get: () => 'es-ES'}));
+    await page.goto(base, {waitUntil: 'domcontentloaded'});
+    await until('the main menu', async () =>
+      (await dump().catch(() => ({}))).scene === '1.MainScene', 30000);
+    await tapUntil('Canvas/SettingsButton', 'the settings', (d) => shown(d, 'Canvas/Settings/Page'));
+    const d = await dump();
+    assert.equal(find(d, 'Canvas/Settings/Page/Panel/Title').text, 'Ajustes');
+    assert.equal(find(d, 'Canvas/Settings/Page/Panel/Language/Choice/Label').text,
+                 'Automático: Español');
   });
 });

@@ -197,6 +197,19 @@ def ic_privacy():
     return s
 
 
+def ic_settings():
+    # a cog of eight teeth with a hole through its middle
+    pts = []
+    for i in range(8):
+        a = math.radians(i * 45)
+        for da, r in ((-13, 30), (-8, 42), (8, 42), (13, 30)):
+            b = a + math.radians(da)
+            pts.append((r * math.cos(b), r * math.sin(b)))
+    s = glyph(poly(pts))
+    s += part(circ(0, 0, 13), "ui_teal1", None, sw=UI_OUT)
+    return s
+
+
 def ic_rate():
     return part(gl_star(), "yellow1", "yellow0", sh=(0, 6), sw=UI_OUT) + fill(
         ell(-10, -10, 8, 5), "yellow3")
@@ -226,6 +239,7 @@ ROUND_BUTTONS = {
     "btn_video": ("red", ic_video, 80),
     "btn_rate": ("teal", ic_rate, 80),
     "btn_privacy": ("teal", ic_privacy, 80),
+    "btn_settings": ("teal", ic_settings, 80),
     "btn_more": ("orange", lambda: glyph(gl_grid()), 80),
     "btn_plus": ("green", ic_plus, 80),
 }

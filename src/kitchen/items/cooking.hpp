@@ -5,6 +5,7 @@
 #include "kitchen/items/kitchen_items.hpp"
 #include "level/main_script.hpp"
 #include "platform/time/time.hpp"
+#include "services/game_settings.hpp"
 #include "services/sound_manager.hpp"
 
 namespace coalside {
@@ -38,11 +39,12 @@ void ShowBurnWarning(Item& item, bool on) {
 
 // One frame of cooking for grill and fryer items, which share their fields: raw turns cooked
 // after timeOfBaking (new look, "Cooked", a chime), cooked turns burnt after its burn window
-// unless burn-proof (new look, "OverCooked", silent), warning for its last kBurnWarningSeconds.
+// unless burn-proof or in assist mode (new look, "OverCooked", silent), warning for its last
+// kBurnWarningSeconds.
 // An overshoot is dropped.
 template <class Item>
 Doneness CookOneFrame(Item& item) {
-  if (item.overBaked || (item.baked && item.isBurnProofOn)) {
+  if (item.overBaked || (item.baked && (item.isBurnProofOn || GameSettings::AssistOn()))) {
     if (item.isBurnWarningOn) ShowBurnWarning(item, false);
     return Doneness::Unchanged;
   }

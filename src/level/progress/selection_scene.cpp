@@ -1,6 +1,7 @@
 #include "level/progress/selection_scene.hpp"
 
 #include "platform/data/reflect.hpp"
+#include "platform/data/string_table.hpp"
 #include "platform/tween/tweens.hpp"
 #include "services/saved_progress.hpp"
 
@@ -29,7 +30,9 @@ void SelectionScene::Start() {
 }
 
 void SelectionScene::Update() {
-  if (coinsText) coinsText->text = "Coins: " + std::to_string(SavedProgress::Get(keys::kCoins));
+  if (coinsText)
+    coinsText->text = engine::StringTable::Fill(engine::PlayerText("Coins: {0}"),
+                                                {std::to_string(SavedProgress::Get(keys::kCoins))});
 }
 
 void SelectionScene::NextButton() {

@@ -1,7 +1,9 @@
 #include "platform/audio/audio_source.hpp"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/backend/backend.hpp"
@@ -17,6 +19,7 @@ ENGINE_REGISTER(AudioSource) {
       .Field("volume", &AudioSource::volume, limits::kFraction)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("mute", &AudioSource::mute)
+      .Field("group", &AudioSource::group)
       .Show("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
       .Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop)
@@ -28,8 +31,28 @@ AudioSource::~AudioSource() {
   if (voice_) Devices::Audio().StopVoice(voice_);
 }
 
+namespace {
+std::map<std::string, float, std::less<>>& Groups() {
+  static std::map<std::string, float, std::less<>> groups;
+  return groups;
+}
+std::string_view GroupName(const std::string& name) {
+  return name.empty() ? std::string_view("effects") : std::string_view(name);
+}
+}  // namespace
+
+void AudioSource::SetGroupVolume(const std::string& name, float v) {
+  Groups()[std::string(GroupName(name))] = Clamp01(v);
+}
+
+float AudioSource::GroupVolume(const std::string& name) {
+  auto& groups = Groups();
+  auto it = groups.find(GroupName(name));
+  return it == groups.end() ? 1.f : it->second;
+}
+
 float AudioSource::EffectiveVolume() const {
-  return mute ? 0.f : Clamp01(volume);
+  return mute ? 0.f : Clamp01(volume) * GroupVolume(group);
 }
 
 bool AudioSource::CanPlay(const char* what) const {
@@ -60,7 +83,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale) {
-  if (!shot || mute || !CanPlay("PlayOneShot")) return;
+  if (!shot || mute || GroupVolume(group) <= 0 || !CanPlay("PlayOneShot")) return;
   Devices::Audio().PlayOneShot(*shot, EffectiveVolume() * std::max(0.f, volumeScale));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/core/behaviour.hpp"
 #include "platform/data/audio_clip.hpp"
@@ -11,7 +12,9 @@ namespace engine {
 // disabled, its object deactivated, or it is destroyed. A muted source keeps its voice running
 // silently and skips one-shots. Volume, mute and loop may be changed while playing: volume and
 // mute reach the voice at once through the setters, or within a frame when the fields are
-// written directly; loop applies from the next Play.
+// written directly; loop applies from the next Play. Each source belongs to a group ("music",
+// or "effects" when none is named) whose volume scales it, so one kind of sound can be turned
+// down alone under the listener's master volume.
 class AudioSource : public Behaviour {
   ENGINE_COMPONENT(AudioSource)
 
@@ -21,6 +24,7 @@ class AudioSource : public Behaviour {
   float volume = 1;         // 0..1
   bool playOnAwake = true;  // play whenever the source becomes enabled and active
   bool mute = false;
+  std::string group;  // empty: "effects"
 
   ~AudioSource() override;
 
@@ -36,6 +40,9 @@ class AudioSource : public Behaviour {
   void SetClip(std::shared_ptr<AudioClip> newClip);
   void SetVolume(float v);
   void SetMute(bool on);
+  // Clamped to 0..1; playing voices of the group follow within a frame. Every group starts at 1.
+  static void SetGroupVolume(const std::string& name, float v);
+  static float GroupVolume(const std::string& name);
 
   void OnEnable() override;
   void OnDisable() override;

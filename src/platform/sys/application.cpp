@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -26,6 +27,14 @@ bool Application::DesktopOpener(const std::string& url) {
     waitpid(pid, &status, 0);
   }).detach();
   return true;
+}
+
+std::string Application::SystemLocale() {
+  if (localeSource_) return localeSource_();
+  // POSIX order: the first of these that is set and not empty names the messages' language.
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(name); v && *v) return v;
+  return "";
 }
 
 bool Application::IsOpenableUrl(std::string_view url) {

@@ -33,11 +33,18 @@ class Application {
   static void KeepScreenOn(bool on) {
     if (keeper_) keeper_(on);
   }
+  // The language the system asks for ("de_DE.UTF-8", "pt-BR"), empty when it says none. On the
+  // desktop it is the environment's LC_ALL, else LC_MESSAGES, else LANG; a browser installs
+  // its own source.
+  using LocaleSource = std::string (*)();
+  static void SetLocaleSource(LocaleSource source) { localeSource_ = source; }
+  static std::string SystemLocale();
 
  private:
   static inline bool quitRequested_ = false;
   static inline Opener opener_ = nullptr;
   static inline AwakeKeeper keeper_ = nullptr;
+  static inline LocaleSource localeSource_ = nullptr;
 };
 
 }  // namespace engine

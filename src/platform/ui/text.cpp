@@ -5,6 +5,7 @@
 
 #include "platform/data/assets.hpp"
 #include "platform/data/reflect.hpp"
+#include "platform/data/string_table.hpp"
 
 namespace engine {
 
@@ -66,6 +67,10 @@ Text::Text() {
   }
 }
 
+const std::string& Text::Shown() const {
+  return StringTable::Translate(text);
+}
+
 void Text::Emit(DrawListWriter& out, const Affine2D& toCanvas, Rect local) const {
   Color c = DrawColor();
   if (text.empty() || c.a <= 0) return;
@@ -81,7 +86,7 @@ void Text::Emit(DrawListWriter& out, const Affine2D& toCanvas, Rect local) const
     hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
   }
   float scale = std::sqrt(std::fabs(toCanvas.a * toCanvas.d - toCanvas.b * toCanvas.c));
-  DrawCommand& cmd = out.Text(font, text, static_cast<float>(fontSize) * scale,
+  DrawCommand& cmd = out.Text(font, Shown(), static_cast<float>(fontSize) * scale,
                               {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, c);
   cmd.hAlign = static_cast<int>(alignment.h);
   cmd.vAlign = static_cast<int>(alignment.v);

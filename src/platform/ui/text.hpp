@@ -26,7 +26,8 @@ struct FieldTraits<TextAlignment> {
 };
 
 // A line (or lines, split at '\n') of text laid out in its rectangle. Does not catch the
-// pointer unless asked to.
+// pointer unless asked to. `text` is written in the game's own language and shown through the
+// string table in use (Shown()).
 class Text : public Graphic {
   ENGINE_COMPONENT(Text)
  public:
@@ -40,6 +41,7 @@ class Text : public Graphic {
   bool bold = false;
   Color outline{0, 0, 0, 0};  // alpha 0: none
 
+  const std::string& Shown() const;
   Vec2 NativeSize() const override { return {160, 30}; }
   void Emit(DrawListWriter& out, const Affine2D& toCanvas, Rect local) const override;
 };

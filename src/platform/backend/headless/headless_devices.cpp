@@ -34,12 +34,17 @@ void HeadlessAudioDevice::PlayOneShot(AudioClip& clip, float volume) {
 
 int HeadlessAudioDevice::StartVoice(AudioClip& clip, float volume, bool loop) {
   played.push_back({clip.name, volume, loop, false, Time::frameCount()});
-  return voices_.Start(clip, loop);
+  const int voice = voices_.Start(clip, loop);
+  if (voice) voices[voice] = {clip.name, volume};
+  return voice;
 }
 
-void HeadlessAudioDevice::SetVoiceVolume(int, float) {}
+void HeadlessAudioDevice::SetVoiceVolume(int voice, float volume) {
+  if (auto it = voices.find(voice); it != voices.end()) it->second.volume = volume;
+}
 
 void HeadlessAudioDevice::StopVoice(int voice) {
+  voices.erase(voice);
   voices_.Stop(voice);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ class HeadlessAudioDevice : public AudioDevice {
 
   std::vector<Played> played;
   float masterVolume = 1;
+  // The clip and the volume of every voice that is sounding.
+  struct Voice {
+    std::string clip;
+    float volume;
+  };
+  std::map<int, Voice> voices;
 
  private:
   VoiceClock voices_;

@@ -194,6 +194,17 @@ TTF_Font* SdlTextCache::OpenFont(const std::string& file, int pixelSize, bool bo
   return font;
 }
 
+bool SdlTextCache::Measure(const Key& key, Extent& out) {
+  TTF_Font* fill = OpenFont(key.font, key.pixelSize, key.bold, 0);
+  if (!fill) return false;
+  std::vector<std::string> lines = Layout(fill, key.text, key.wrapWidth);
+  out = {};
+  for (const std::string& l : lines) out.width = std::max(out.width, TextWidth(fill, l));
+  out.lines = static_cast<int>(lines.size());
+  out.height = (out.lines - 1) * TTF_FontLineSkip(fill) + TTF_FontHeight(fill);
+  return true;
+}
+
 bool SdlTextCache::Render(const Key& key, Block& out) {
   TTF_Font* fill = OpenFont(key.font, key.pixelSize, key.bold, 0);
   if (!fill) return false;

@@ -42,6 +42,12 @@ class SdlTextCache {
 
   // Null when nothing can be drawn: empty text, or a font file that does not open.
   const Block* Get(const Key& key);
+  // The size the key's text is laid out to, without its outline; false when the font does
+  // not open. Needs no renderer.
+  struct Extent {
+    int width = 0, height = 0, lines = 0;
+  };
+  bool Measure(const Key& key, Extent& out);
   // Ends a frame: evicts the oldest blocks over the limits, never one used in this frame.
   void EndFrame();
   void Clear();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -21,6 +22,7 @@ void web_page_ready(int firstFrameMs);
 int web_page_open_url(const char* url);
 void web_page_keep_awake(int on);
 void web_page_fail(const char* message);
+char* web_page_language();
 }
 
 namespace engine {
@@ -40,6 +42,14 @@ Loop loop;
 
 bool OpenInNewTab(const std::string& url) {
   return web_page_open_url(url.c_str()) != 0;
+}
+
+// The browser's first language choice (navigator.language), as a locale name.
+std::string BrowserLanguage() {
+  char* tag = web_page_language();
+  std::string out = tag ? tag : "";
+  free(tag);
+  return out;
 }
 
 // One frame; false once the game has stopped.
@@ -99,6 +109,7 @@ bool WebApp::Init() {
   WebInput::Install();
   Application::SetOpener(OpenInNewTab);
   Application::SetAwakeKeeper([](bool on) { web_page_keep_awake(on ? 1 : 0); });
+  Application::SetLocaleSource(BrowserLanguage);
   return true;
 }
 

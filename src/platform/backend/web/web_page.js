@@ -16,6 +16,16 @@ mergeInto(LibraryManager.library, {
     if (box) box.style.display = '';
   },
 
+  // The language the browser asks pages for ("pt-BR"); a string the caller frees.
+  web_page_language__deps: ['malloc'],
+  web_page_language: function () {
+    var tag = String((typeof navigator !== 'undefined' && navigator.language) || '');
+    var size = lengthBytesUTF8(tag) + 1;
+    var out = _malloc(size);
+    stringToUTF8(tag, out, size);
+    return out;
+  },
+
   // 1 when the tab opened; a popup blocker may refuse one the player did not ask for.
   web_page_open_url: function (urlPtr) {
     var url = UTF8ToString(urlPtr);
