@@ -82,10 +82,19 @@ void BM_WorstFrameWhileFetchingThePromotion(benchmark::State& state) {
     coalside::MainScript::isTutorial = false;
     engine::Time::SetTimeScale(1);
     std::string error;
-    if (!coalside::LaunchLevel(2, error)) throw std::runtime_error(error);
-    engine::SceneManager::LoadScene("3.GamePlayScene");
-    world->Step(1.0 / 60);  // the scene and its first frame: the requests go out
-    world->Step(1.0 / 60);
+    try {
+      if (!coalside::LaunchLevel(2, error)) throw std::runtime_error(error);
+      engine::SceneManager::LoadScene("3.GamePlayScene");
+      world->Step(1.0 / 60);  // the scene and its first frame: the requests go out
+      world->Step(1.0 / 60);
+    } catch (const std::exception& e) {
+      // Content the benchmark cannot set up ends this benchmark, not the whole run.
+      state.SkipWithError(e.what());
+      world.reset();
+      engine::Devices::SetRender(std::make_unique<engine::HeadlessRenderDevice>());
+      engine::Http::Shutdown();
+      break;
+    }
     const auto period = std::chrono::microseconds(16667);
     auto next = Clock::now();
     // A few frames after the last answer, for what its callback does.
