@@ -332,9 +332,15 @@ bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, const Dra
   SDL_Color col = ToColor(c.color);
   SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(texture, col.a);
-  if (std::fabs(angle) < 1e-3 && !mirrored)
-    SDL_RenderCopyF(renderer_, texture, &src, &dst);
-  else
+  if (std::fabs(angle) < 1e-3 && !mirrored) {
+    // The software renderer cuts the origin and the size to whole pixels apart, which leaves a
+    // one-pixel seam between the pieces of a sliced panel at most window sizes; cutting each
+    // edge instead makes neighbouring pieces share theirs.
+    float x0 = std::floor(dst.x), y0 = std::floor(dst.y);
+    SDL_FRect edges{x0, y0, std::max(1.f, std::floor(dst.x + dst.w) - x0),
+                    std::max(1.f, std::floor(dst.y + dst.h) - y0)};
+    SDL_RenderCopyF(renderer_, texture, &src, &edges);
+  } else
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
                       mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   SDL_SetTextureColorMod(texture, 255, 255, 255);

@@ -157,6 +157,21 @@ TEST_F(SdlRenderDeviceTest, TexturedQuadsSampleTheirRegionTintedAndMirrored) {
   ExpectColour(At(580, 280), {255, 255, 0, 255}, "region: the right half only");
 }
 
+// The pieces of a sliced panel drawn at a window size that puts their edges between pixels.
+TEST_F(SdlRenderDeviceTest, NeighbouringPiecesAtFractionalEdgesLeaveNoSeam) {
+  auto texture = std::make_shared<Texture>();
+  ASSERT_TRUE(device->LoadTextureFromMemory(*texture, QuartersPng(8, 4)));
+  DrawList list;
+  list.clearColor = {0, 0, 0, 1};
+  for (float x = 100.4f; x < 300; x += 10.7f)
+    list.commands.push_back(Rectangle(x, 100.6f, 10.7f, 30.3f, Color::White(), texture));
+  DrawAndRead(list);
+  for (int x = 101; x < 300; ++x) {
+    SCOPED_TRACE("column " + std::to_string(x));
+    EXPECT_GT(At(x, 110).r + At(x, 110).g + At(x, 110).b, 100);
+  }
+}
+
 TEST_F(SdlRenderDeviceTest, TexturesFromOtherDevicesDecodeOnFirstDrawAndOutliveTheDevice) {
   auto texture = std::make_shared<Texture>();
   HeadlessRenderDevice headless;
