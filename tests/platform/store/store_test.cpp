@@ -371,7 +371,9 @@ TEST_F(StoreTest, UnusableFileIsMovedAsideOrLeftAloneAndAFreshStoreWorks) {
     EXPECT_EQ(store.IsOpen(), c.opens);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find(dir_), std::string::npos) << log.lines[0];
-    if (c.says) EXPECT_NE(log.lines[0].find(c.says), std::string::npos) << log.lines[0];
+    if (c.says) {
+      EXPECT_NE(log.lines[0].find(c.says), std::string::npos) << log.lines[0];
+    }
 
     // Memory or file, the store starts empty and takes writes.
     EXPECT_FALSE(store.HasKey("Coins"));
@@ -782,7 +784,9 @@ TEST_F(StoreTest, ChangesAreClampedToThe32BitRange) {
       SCOPED_TRACE(std::string(c.name) + (onFile ? " on the file" : " in memory"));
       fs::remove_all(dir_);
       Store store;
-      if (onFile) ASSERT_TRUE(store.Open(dir_));
+      if (onFile) {
+        ASSERT_TRUE(store.Open(dir_));
+      }
       if (c.start) store.SetInt("Coins", *c.start);
       const int32_t got = c.op == Op::Add ? store.AddInt("Coins", c.value)
                                           : store.MaxInt("Coins", static_cast<int32_t>(c.value));
