@@ -8,7 +8,8 @@
 namespace coalside {
 
 ENGINE_REGISTER(BackButtonScript) {
-  f.Field("goToSceneName", &BackButtonScript::goToSceneName);
+  f.Field("goToSceneName", &BackButtonScript::goToSceneName)
+      .Method("GoBack", &BackButtonScript::GoBack);
 }
 
 void BackButtonScript::Update() {
@@ -16,6 +17,10 @@ void BackButtonScript::Update() {
   const bool free = PopUpStack::BackReachesScreen();
   if (!engine::Input::BackDown() || !free) return;
   PopUpStack::SpendBack();
+  GoBack();
+}
+
+void BackButtonScript::GoBack() {
   engine::SceneManager::LoadScene(goToSceneName);
 }
 

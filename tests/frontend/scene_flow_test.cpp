@@ -148,6 +148,18 @@ TEST_F(SceneFlowTest, TheBackKeyLoadsTheNamedSceneDirectly) {
   engine::SceneManager::SetWaitForBackgroundLoads(true);
 }
 
+TEST_F(SceneFlowTest, TheHomeButtonOfTheSelectionGoesBackToTheMainMenu) {
+  tw.LoadScene("2.SelectionScene");
+  tw.Step();
+  engine::SceneManager::SetWaitForBackgroundLoads(false);
+  tw.StepSeconds(0.5);
+  tw.Tap("HUD/HomeButton");
+  tw.Step();
+  EXPECT_EQ(Active(), "1.MainScene");
+  EXPECT_EQ(LoadingScene::AdNumber, 0);
+  engine::SceneManager::SetWaitForBackgroundLoads(true);
+}
+
 TEST_F(SceneFlowTest, TheMenuButtonsOpenTheStorePage) {
   tw.LoadScene("1.MainScene");
   tw.Step();
