@@ -142,8 +142,13 @@ int RunHeadless(const Options& o, engine::World& world, InputPlayer* player,
   int status = kExitOk;
   int64_t f = 0;
   bool over = false;
-  // Frames that no screenshot asks for are not even put into a draw list.
-  engine::Devices::SetRender(std::make_unique<engine::HeadlessRenderDevice>(true));
+  // Frames that no screenshot asks for are not even put into a draw list. The device the
+  // process drew with before comes back when the run ends, so a run inside a longer-lived
+  // process (a test) leaves it as it found it.
+  struct RestoreRender {
+    std::unique_ptr<engine::RenderDevice> before;
+    ~RestoreRender() { engine::Devices::SetRender(std::move(before)); }
+  } restore{engine::Devices::SetRender(std::make_unique<engine::HeadlessRenderDevice>(true))};
   // One frame; false once the run is over.
   auto frame = [&]() -> bool {
     if (over || (limit && f >= *limit)) return !(over = true);

@@ -67,7 +67,8 @@ class Devices {
  public:
   static RenderDevice& Render();
   static AudioDevice& Audio();
-  static void SetRender(std::unique_ptr<RenderDevice> device);
+  // Puts a device in use and hands back the one it replaces.
+  static std::unique_ptr<RenderDevice> SetRender(std::unique_ptr<RenderDevice> device);
   static void SetAudio(std::unique_ptr<AudioDevice> device);
 };
 

@@ -1,4 +1,7 @@
 #include "platform/backend/backend.hpp"
+
+#include <utility>
+
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/backend/picture_check.hpp"
 #include "platform/data/assets.hpp"
@@ -62,8 +65,8 @@ RenderDevice& Devices::Render() {
 AudioDevice& Devices::Audio() {
   return *AudioSlot();
 }
-void Devices::SetRender(std::unique_ptr<RenderDevice> device) {
-  RenderSlot() = std::move(device);
+std::unique_ptr<RenderDevice> Devices::SetRender(std::unique_ptr<RenderDevice> device) {
+  return std::exchange(RenderSlot(), std::move(device));
 }
 void Devices::SetAudio(std::unique_ptr<AudioDevice> device) {
   AudioSlot() = std::move(device);

@@ -146,12 +146,15 @@ TEST(SdlAudioFallback, NoOutputDeviceGivesTheSilentDeviceWithOneWarning) {
   });
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   auto first = MakeAudioDevice();
+  // The warning is once per process: an earlier test in this one may have had it already.
+  const int afterFirst = warnings;
   auto second = MakeAudioDevice();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   Log::RemoveSink(sink);
   EXPECT_NE(dynamic_cast<HeadlessAudioDevice*>(first.get()), nullptr);
   EXPECT_NE(dynamic_cast<HeadlessAudioDevice*>(second.get()), nullptr);
-  EXPECT_EQ(warnings, 1);
+  EXPECT_LE(afterFirst, 1);
+  EXPECT_EQ(warnings, afterFirst);
 }
 
 namespace {
