@@ -24,7 +24,7 @@ class ScreenFader : public engine::Behaviour {
 
  private:
   float a = 1.0f;
-  int32_t Depth = -1000;
+  [[maybe_unused]] int32_t Depth = -1000;
 };
 
 }  // namespace coalside

@@ -17,5 +17,5 @@ TEST(Ref, ReadsNullAfterDestroyAndNeverRevives) {
   GameObject* b = world.CreateObject("b");
   EXPECT_EQ(b->id().index, ra.id().index);
   EXPECT_FALSE(ra);
-  EXPECT_THROW(ra->name, NullReference);
+  EXPECT_THROW((void)ra->name, NullReference);
 }
