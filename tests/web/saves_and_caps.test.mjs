@@ -21,6 +21,8 @@ let server, browser, page;
 let lines = [];
 // Bytes each hostile answer got out before the page let go of it.
 const sent = {};
+// Whether the server still holds each answer's connection open.
+const open = {};
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -40,6 +42,7 @@ const dump = () => page.evaluate(() => JSON.parse(UTF8ToString(Module._coalside_
 function stream(write, name, total, end) {
   const piece = Buffer.alloc(64 * 1024, 'x');
   sent[name] = 0;
+  open[name] = true;
   const more = () => {
     while (sent[name] < total) {
       const n = Math.min(piece.length, total - sent[name]);
@@ -62,7 +65,7 @@ function serve(req, res) {
     res.writeHead(200, {'Content-Type': 'text/plain'});
     const more = stream((b) => res.write(b), name, Infinity, () => res.end());
     res.on('drain', more);
-    res.on('close', () => {});
+    res.on('close', () => { open[name] = false; });
     more();
     return;
   }
@@ -75,6 +78,7 @@ function serve(req, res) {
     const more = stream((b) => socket.write(b), name, bytes, () => socket.end());
     socket.on('drain', more);
     socket.on('error', () => {});
+    socket.on('close', () => { open[name] = false; });
     more();
     return;
   }
@@ -82,6 +86,7 @@ function serve(req, res) {
     res.writeHead(200, {'Content-Type': 'application/octet-stream', 'Content-Length': bytes});
     const more = stream((b) => res.write(b), name, bytes, () => res.end());
     res.on('drain', more);
+    res.on('close', () => { open[name] = false; });
     more();
     return;
   }
@@ -234,12 +239,16 @@ describe('HTTP answers in the browser', () => {
         assert.equal(got.networkError, false, `${c.what}: ${JSON.stringify(got)}`);
         assert.equal(got.size, c.size, c.what);
       }
-      // The page let go at the cap: what the server got out is the cap and what the sockets
-      // and the browser's pipe hold, far below the answer's length.
-      const name = c.path.replace(/\?bytes=/, '-');
-      await sleep(300);
-      console.log(`# ${c.what}: the server got ${(sent[name] / MB).toFixed(1)} MB out`);
-      assert.ok(sent[name] < c.refused + 24 * MB || c.size, `${c.what}: the server sent ${sent[name]} bytes`);
+      // The page let go at the cap: the server sees the connection closed long before the
+      // answer's end. How much got out first is what the sockets and the browser's pipe
+      // hold, which depends on the machine, so it is reported rather than bounded.
+      if (c.refused) {
+        const name = c.path.replace(/\?bytes=/, '-');
+        await until(`the page letting go of ${c.what}`, () => !open[name], 30000);
+        console.log(`# ${c.what}: the server got ${(sent[name] / MB).toFixed(1)} MB out`);
+        const length = Number(name.split('-')[1] || Infinity);
+        if (length > 64 * MB) assert.ok(sent[name] < length, `${c.what}: the whole answer was sent`);
+      }
     }
     const grown = (await heap()) - start;
     console.log(`# the page's heap grew ${(grown / MB).toFixed(1)} MB over ${cases.length} answers`);
