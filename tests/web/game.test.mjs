@@ -4,7 +4,8 @@
 // level, dishes are cooked and served with one finger, and a won level's progress is still
 // there after a reload, and a browser that asks for Spanish gets the game in Spanish. The page
 // is also an app: its manifest, the service worker that keeps the build so that it starts and
-// plays with the server gone, and a new build that replaces the kept one whole.
+// plays with the server gone, and a new build that replaces the kept one whole (and a half-updated
+// server's, which it does not).
 // Needs build-web/ (scripts/web.sh --build-only); served from a copy, which the last test
 // changes into a new build.
 import assert from 'node:assert/strict';
@@ -412,32 +413,37 @@ describe('the game in a phone browser', () => {
     }
   });
 
-  // Chromium does not always find the new worker on a start: open until that is understood.
-  test('a new build served replaces the kept one whole', {
-    todo: 'chromium at times finds no new worker on three starts in a row',
-  }, async () => {
-    const old = (await kept()).names[0];
-    // A new build: another page, stamped again (a new hash, a new service worker).
-    const html = readFileSync(join(site, 'index.html'), 'utf8');
-    writeFileSync(join(site, 'index.html'), html.replace('<head>', '<head>\n<meta name="build" content="next">'));
+  // A new build: another page, listed again (a new hash).
+  const stampAgain = (content) => {
+    const html = readFileSync(join(site, 'index.html'), 'utf8').replace(/\n<meta name="build"[^>]*>/, '');
+    writeFileSync(join(site, 'index.html'), html.replace('<head>', `<head>\n<meta name="build" content="${content}">`));
     execFileSync('cmake', [`-DSITE=${site}`, `-DWEB_DIR=${join(root, 'src/platform/backend/web')}`,
                            '-P', join(root, 'src/platform/backend/web/stamp_build.cmake')]);
-    // The page that starts still runs the build it had; the new one comes in beside it and,
-    // once this one has started, takes over whole. Chromium sometimes lets a start pass
-    // without looking for a new worker: a player's next start finds it, so up to three.
-    let k, last;
-    for (let start = 1; !k && start <= 3; ++start) {
-      lines.length = 0;
-      await page.reload({waitUntil: 'domcontentloaded'});
-      await logged('First frame presented');
-      const end = Date.now() + 20000;
-      while (!k && Date.now() < end) {
-        last = await kept();
-        if (last.names.length === 1 && last.names[0] !== old) k = last;
-        else await sleep(500);
-      }
-    }
-    assert.ok(k, `the new build kept instead of the old; kept ${JSON.stringify(last?.names)}`);
+  };
+  // Starts the page again and waits for the worker's answer to its look for a newer build.
+  const startAndLook = async (answer) => {
+    lines.length = 0;
+    await page.reload({waitUntil: 'domcontentloaded'});
+    await logged('First frame presented');
+    await logged(answer);
+  };
+
+  test('a new build served replaces the kept one whole, never a mix', async () => {
+    const old = (await kept()).names[0];
+    // The server caught halfway through an update: its list names a page it does not hold yet.
+    stampAgain('half');
+    writeFileSync(join(site, 'index.html'), readFileSync(join(site, 'index.html'), 'utf8') + ' ');
+    await startAndLook('No new build kept (index.html is not the one build');
+    assert.deepEqual((await kept()).names, [old], 'the old build stays, whole');
+    // The update finished: the page that started still runs the build it had; the new one comes
+    // in whole beside it, takes over and the old one goes.
+    stampAgain('next');
+    await startAndLook('A new build is kept for the next start');
+    const k = await kept();
+    assert.equal(k.names.length, 1);
+    assert.notEqual(k.names[0], old);
+    const want = JSON.parse(readFileSync(join(site, 'build.json'), 'utf8')).files.map((f) => '/' + f.path);
+    assert.deepEqual(Object.keys(k.files).sort(), want.sort());
     for (const [path, size] of Object.entries(k.files)) assert.equal(size, onDisk(path), path);
     lines.length = 0;
     await page.reload({waitUntil: 'domcontentloaded'});
