@@ -256,6 +256,34 @@ describe('the game in a phone browser', () => {
     assert.ok(sound.x < phone.width && sound.x > phone.width - 80, `sound button at ${sound.x}`);
   });
 
+  test('past the shapes the backdrops are drawn for, the scene still reaches every edge', async () => {
+    // A 3:1 phone's sides and a squarer screen than 4:3's top and bottom: the outer lines of
+    // pixels show the scene (the outermost part of the backdrop, stretched), not black bars.
+    const black = (pixel) => pixel[0] + pixel[1] + pixel[2] === 0;
+    const line = (shot, along, at) => Array.from({length: 30}, (_, i) => {
+      const t = Math.floor((i + 0.5) * (along === 'y' ? shot.height : shot.width) / 30);
+      return along === 'y' ? shot.at(at, t) : shot.at(t, at);
+    });
+    const edges = {
+      sides: (shot) => [line(shot, 'y', 2), line(shot, 'y', shot.width - 3)],
+      'top and bottom': (shot) => [line(shot, 'x', 2), line(shot, 'x', shot.height - 3)],
+    };
+    const shapes = [{width: 1170, height: 390, edge: 'sides'}, {width: 450, height: 390, edge: 'top and bottom'}];
+    try {
+      for (const {width, height, edge} of shapes) {
+        await page.setViewport({...phone, width, height});
+        await until(`the ${edge} drawn at ${width} x ${height}`, async () => {
+          await sleep(1000);
+          const shot = await screenshot();
+          return shot.width === width * 2 &&
+                 edges[edge](shot).every((pixels) => pixels.filter(black).length <= 3);
+        });
+      }
+    } finally {
+      await page.setViewport(phone);
+    }
+  });
+
   test('the rate button opens the store\'s page in a new tab, the game stays', async () => {
     // The browser hands a market: link to the system, which a headless one does not have; the
     // page's window.open is watched instead.

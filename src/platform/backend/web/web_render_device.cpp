@@ -14,6 +14,7 @@ int web_render_init();
 void web_render_canvas_size(int* width, int* height, float* insets);
 void web_render_begin(int w, int h, int px, int py, int pw, int ph, float r, float g, float b);
 void web_render_triangles(int texture, const float* vertices, int count);
+void web_render_whole_canvas();
 int web_render_load_texture(const char* path, const char* bytes, int length);
 void web_render_free_texture(int texture);
 void web_render_text(const char* font, const char* text, int size, int bold, int outline, int wrap,
@@ -97,10 +98,52 @@ void WebRenderDevice::DrawQuad(const DrawCommand& c) {
   const float u0 = src.x / tw, v0 = src.y / th, u1 = (src.x + src.w) / tw,
               v1 = (src.y + src.h) / th;
   const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  for (int i : {0, 1, 2, 0, 2, 3}) {
+  float xy[4][2];
+  for (int i = 0; i < 4; ++i) {
     Vec2 p = box_.ToDrawable(c.corners[i]);
-    vertices_.insert(vertices_.end(),
-                     {p.x, p.y, uv[i][0], uv[i][1], c.color.r, c.color.g, c.color.b, c.color.a});
+    xy[i][0] = p.x;
+    xy[i][1] = p.y;
+  }
+  for (int i : {0, 1, 2, 0, 2, 3}) Push(vertices_, xy[i][0], xy[i][1], uv[i][0], uv[i][1], c.color);
+  if (box_.viewW < canvasW_ || box_.viewH < canvasH_) Extend(texture, xy, uv, c.color);
+}
+
+void WebRenderDevice::Push(std::vector<float>& to, float x, float y, float u, float v,
+                           const Color& color) {
+  to.insert(to.end(), {x, y, u, v, color.r, color.g, color.b, color.a});
+}
+
+void WebRenderDevice::Extend(int texture, const float (&xy)[4][2], const float (&uv)[4][2],
+                             const Color& color) {
+  // Only an upright picture (corners top-left, top-right, bottom-right, bottom-left).
+  if (xy[0][1] != xy[1][1] || xy[3][1] != xy[2][1] || xy[0][0] != xy[3][0] || xy[1][0] != xy[2][0])
+    return;
+  const float x0 = xy[0][0], x1 = xy[1][0], y0 = xy[0][1], y1 = xy[3][1];
+  if (x1 <= x0 || y1 <= y0) return;
+  const float left = static_cast<float>(box_.viewX), right = left + box_.viewW;
+  const float top = static_cast<float>(box_.viewY), bottom = top + box_.viewH;
+  // A pixel's slack: the backdrops end on the drawn part's edge, rounded.
+  constexpr float kSlack = 1.5f;
+  auto strip = [&](float sx0, float sy0, float sx1, float sy1, float su0, float sv0, float su1,
+                   float sv1) {
+    if (edgeRuns_.empty() || edgeRuns_.back().first != texture) edgeRuns_.push_back({texture, 0});
+    const float k[6][4] = {{sx0, sy0, su0, sv0}, {sx1, sy0, su1, sv0}, {sx1, sy1, su1, sv1},
+                           {sx0, sy0, su0, sv0}, {sx1, sy1, su1, sv1}, {sx0, sy1, su0, sv1}};
+    for (const auto& q : k) Push(edges_, q[0], q[1], q[2], q[3], color);
+    edgeRuns_.back().second += 6;
+  };
+  // The texture coordinate where the picture meets the drawn part's edge, on each axis.
+  auto uAt = [&](float x) { return uv[0][0] + (uv[1][0] - uv[0][0]) * (x - x0) / (x1 - x0); };
+  auto vAt = [&](float y) { return uv[0][1] + (uv[3][1] - uv[0][1]) * (y - y0) / (y1 - y0); };
+  if (box_.viewW < canvasW_ && x0 <= left + kSlack && x1 >= right - kSlack) {
+    const float ul = uAt(left), ur = uAt(right);
+    strip(0, y0, left, y1, ul, uv[0][1], ul, uv[3][1]);
+    strip(right, y0, static_cast<float>(canvasW_), y1, ur, uv[0][1], ur, uv[3][1]);
+  }
+  if (box_.viewH < canvasH_ && y0 <= top + kSlack && y1 >= bottom - kSlack) {
+    const float vt = vAt(top), vb = vAt(bottom);
+    strip(x0, 0, x1, top, uv[0][0], vt, uv[1][0], vt);
+    strip(x0, bottom, x1, static_cast<float>(canvasH_), uv[0][0], vb, uv[1][0], vb);
   }
 }
 
@@ -124,15 +167,20 @@ const Letterbox& WebRenderDevice::Measure() {
   float insets[4] = {};  // left, top, right, bottom
   web_render_canvas_size(&canvasW_, &canvasH_, insets);
   box_ = Letterbox::Fit(canvasW_, canvasH_, {insets[0], insets[1], insets[2], insets[3]});
+  measured_ = true;
   return box_;
 }
 
 void WebRenderDevice::Draw(const DrawList& list) {
-  Measure();
+  // The frame's loop measured the canvas already; a draw outside it measures again.
+  if (!measured_) Measure();
+  measured_ = false;
   web_render_begin(canvasW_, canvasH_, box_.viewX, box_.viewY, box_.viewW, box_.viewH,
                    list.clearColor.r, list.clearColor.g, list.clearColor.b);
   if (box_.empty()) return;
   batchTexture_ = -1;
+  edges_.clear();
+  edgeRuns_.clear();
   for (const DrawCommand& c : list.commands) {
     if (c.type == DrawCommand::Type::Quad) {
       DrawQuad(c);
@@ -142,6 +190,14 @@ void WebRenderDevice::Draw(const DrawList& list) {
     }
   }
   Flush();
+  if (!edgeRuns_.empty()) {
+    web_render_whole_canvas();
+    const float* at = edges_.data();
+    for (const auto& [texture, count] : edgeRuns_) {
+      web_render_triangles(texture, at, count);
+      at += static_cast<size_t>(count) * 8;
+    }
+  }
   web_render_end();
 }
 
