@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/sys/log.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace engine {
 namespace {
@@ -123,6 +124,8 @@ int Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
 
 Store& Store::Instance() {
   static Store store;
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("Store store", [] { store.Close(); });
   return store;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/store/store.hpp"
 #include "platform/sys/log.hpp"
+#include "platform/sys/process_state.hpp"
 
 extern "C" {
 int web_store_usable();
@@ -25,6 +26,7 @@ namespace engine {
 namespace {
 
 // Stands for the open database: CanSave() is true while the storage takes writes.
+// Not reset: only its address is used.
 char browserStorage;
 
 // The whole text must be the number: "12\0junk" is not 12.
@@ -38,6 +40,8 @@ bool ParseInt32(std::string_view text, int32_t& out) {
 
 Store& Store::Instance() {
   static Store store;
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("Store store", [] { store.Close(); });
   return store;
 }
 
