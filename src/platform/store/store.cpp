@@ -15,7 +15,6 @@
 #include <system_error>
 
 #include "platform/sys/log.hpp"
-#include "platform/sys/process_state.hpp"
 
 namespace engine {
 namespace {
@@ -121,19 +120,6 @@ int Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
 }
 
 }  // namespace
-
-Store& Store::Instance() {
-  static Store store;
-  [[maybe_unused]] static const bool registered =
-      ProcessState::Register("Store store", [] { store.Close(); });
-  return store;
-}
-
-Store::Store() = default;
-
-Store::~Store() {
-  CloseHandles();
-}
 
 bool Store::Open(const std::string& dir) {
   Close();
@@ -445,22 +431,6 @@ void Store::CloseHandles() {
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   path_.clear();
-}
-
-void Store::Close() {
-  Retry();
-  if (db_) Flush();
-  CloseHandles();
-  values_.clear();
-  pending_.clear();
-  retryPath_.clear();
-  writeFailing_ = false;
-}
-
-bool Store::Save() {
-  Retry();
-  if (!retryPath_.empty()) return false;
-  return !db_ || Flush();
 }
 
 int64_t Store::Stored(const std::string& key) {

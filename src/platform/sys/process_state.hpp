@@ -32,7 +32,6 @@ class ProcessState {
 #define ENGINE_RESET_STATIC_JOIN(a, b) ENGINE_RESET_STATIC_JOIN2(a, b)
 // Registers a static by its name, on the line after its declaration, in the class or at
 // namespace scope: `static inline int32_t AdNumber = 0;` then `ENGINE_RESET_STATIC(AdNumber);`
-#define ENGINE_RESET_STATIC(field)                                             \
-  [[maybe_unused]] static inline const bool ENGINE_RESET_STATIC_JOIN(resetStatic_, \
-                                                                   __LINE__) = \
+#define ENGINE_RESET_STATIC(field)                                                             \
+  [[maybe_unused]] static inline const bool ENGINE_RESET_STATIC_JOIN(resetStatic_, __LINE__) = \
       ::engine::ProcessState::Keep(#field, field)

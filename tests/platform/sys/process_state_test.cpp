@@ -105,7 +105,8 @@ bool SaysNotReset(const std::vector<std::string>& lines, size_t i) {
 
 // Names the registrations of one file mention.
 void Registered(const std::string& text, std::set<std::string>& names) {
-  static const std::regex macro(R"(ENGINE_RESET_STATIC\(\s*([A-Za-z0-9_:]*?)([A-Za-z_][A-Za-z0-9_]*)\s*\))");
+  static const std::regex macro(
+      R"(ENGINE_RESET_STATIC\(\s*([A-Za-z0-9_:]*?)([A-Za-z_][A-Za-z0-9_]*)\s*\))");
   static const std::regex call(R"(ProcessState::(Register|Keep)\(\s*"([^"]*)\")");
   static const std::regex word(R"([A-Za-z_][A-Za-z0-9_]*)");
   for (std::sregex_iterator m(text.begin(), text.end(), macro), end; m != end; ++m)
@@ -124,7 +125,8 @@ std::vector<Finding> UnresetStatics(const std::map<std::string, std::string>& fi
   static const std::regex atNamespaceScope(R"(^([A-Za-z_].*);$)");
   static const std::regex notAVariable(
       R"(^(using|return|namespace|class|struct|enum|union|typedef|template|friend|extern|concept|static_assert|public|private|protected|ENGINE_[A-Z_]+)\b.*)");
-  static const std::regex constant(R"((^|\s)(constexpr|consteval|constinit)\s|^const\s|\bconst\s+[A-Za-z_]\w*$)");
+  static const std::regex constant(
+      R"((^|\s)(constexpr|consteval|constinit)\s|^const\s|\bconst\s+[A-Za-z_]\w*$)");
   static const std::regex lastName(R"(([A-Za-z_][A-Za-z0-9_]*)\s*$)");
   std::vector<Finding> out;
   for (const auto& [path, text] : files) {
@@ -155,8 +157,7 @@ std::vector<Finding> UnresetStatics(const std::map<std::string, std::string>& fi
         continue;
       std::string head = body.substr(0, end);
       while (!head.empty() && head.back() == ' ') head.pop_back();
-      if (std::regex_search(head, constant) || head.find("operator") != std::string::npos)
-        continue;
+      if (std::regex_search(head, constant) || head.find("operator") != std::string::npos) continue;
       std::smatch n;
       if (!std::regex_search(head, n, lastName)) continue;
       const std::string name = n[1];
@@ -189,18 +190,24 @@ TEST(ProcessState, TheSourceCheckFindsEachKindOfStatic) {
         {"a.cpp", "ENGINE_RESET_STATIC(A::count);\n"}},
        {}},
       {"a class static nobody registered",
-       {{"a.hpp", "struct A {\n  static inline int count = 0;\n};\n"}, {"b.cpp", "ENGINE_RESET_STATIC(B::count);\n"}},
+       {{"a.hpp", "struct A {\n  static inline int count = 0;\n};\n"},
+        {"b.cpp", "ENGINE_RESET_STATIC(B::count);\n"}},
        {"count"}},
       {"a function's static registered beside it",
-       {{"a.cpp", "int& N() {\n  static int n = 0;\n  static const bool r = ProcessState::Register(\"N n\", [] { n = 0; });\n"}},
+       {{"a.cpp",
+         "int& N() {\n  static int n = 0;\n  static const bool r = ProcessState::Register(\"N n\", "
+         "[] { n = 0; });\n"}},
        {}},
       {"a static at namespace scope, a constructed one and a reason not to",
-       {{"a.cpp", "int g_total = 1;\nstd::vector<int>& L() {\n  static std::vector<int> list(1);\n"
-                  "  // Not reset: filled at start-up.\n  static std::vector<int> kinds;\n"}},
+       {{"a.cpp",
+         "int g_total = 1;\nstd::vector<int>& L() {\n  static std::vector<int> list(1);\n"
+         "  // Not reset: filled at start-up.\n  static std::vector<int> kinds;\n"}},
        {"g_total", "list"}},
       {"constants, functions and pointers to constants",
-       {{"a.hpp", "static constexpr int kMax = 3;\nconst int kMin = 1;\nstatic const char* const kName = \"x\";\n"
-                  "struct A {\n  static int Count(int n);\n  static A& Instance();\n};\n"}},
+       {{"a.hpp",
+         "static constexpr int kMax = 3;\nconst int kMin = 1;\nstatic const char* const kName = "
+         "\"x\";\n"
+         "struct A {\n  static int Count(int n);\n  static A& Instance();\n};\n"}},
        {}},
       {"several statics on one line",
        {{"a.hpp", "struct A {\n  static inline bool up = false, down = false;\n};\n"},

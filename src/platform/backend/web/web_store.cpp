@@ -12,7 +12,6 @@
 
 #include "platform/store/store.hpp"
 #include "platform/sys/log.hpp"
-#include "platform/sys/process_state.hpp"
 
 extern "C" {
 int web_store_usable();
@@ -37,18 +36,6 @@ bool ParseInt32(std::string_view text, int32_t& out) {
 }
 
 }  // namespace
-
-Store& Store::Instance() {
-  static Store store;
-  [[maybe_unused]] static const bool registered =
-      ProcessState::Register("Store store", [] { store.Close(); });
-  return store;
-}
-
-Store::Store() = default;
-Store::~Store() {
-  CloseHandles();
-}
 
 bool Store::Open(const std::string& dir) {
   Close();
@@ -100,14 +87,6 @@ void Store::CloseHandles() {
   path_.clear();
 }
 
-void Store::Close() {
-  if (db_) Flush();
-  CloseHandles();
-  values_.clear();
-  pending_.clear();
-  writeFailing_ = false;
-}
-
 bool Store::Flush(Purchase* purchase) {
   if (pending_.empty() && !purchase) return true;
   auto stored = [this](const std::string& key) -> int64_t {
@@ -145,11 +124,8 @@ bool Store::Flush(Purchase* purchase) {
   return true;
 }
 
+// A full quota is tried again by the next change's own write.
 void Store::Retry() {}
-
-bool Store::Save() {
-  return !db_ || Flush();
-}
 
 std::string Store::DefaultDirectory() {
   return "coalside";
