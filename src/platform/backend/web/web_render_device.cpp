@@ -74,10 +74,8 @@ int WebRenderDevice::Resolve(Texture& texture) {
   return static_cast<WebTexture*>(texture.native.get())->id;
 }
 
-void WebRenderDevice::Flush() {
-  if (!vertices_.empty() && batchTexture_ >= 0)
-    web_render_triangles(batchTexture_, vertices_.data(), static_cast<int>(vertices_.size() / 8));
-  vertices_.clear();
+void WebRenderDevice::DrawTriangles(int texture, const std::vector<Vertex>& vertices) {
+  web_render_triangles(texture, vertices.front().data(), static_cast<int>(vertices.size()));
 }
 
 void WebRenderDevice::DrawQuad(const DrawCommand& c) {
@@ -93,32 +91,23 @@ void WebRenderDevice::DrawQuad(const DrawCommand& c) {
   } else {
     src = {0, 0, 1, 1};
   }
-  if (texture != batchTexture_) Flush();
-  batchTexture_ = texture;
   const float u0 = src.x / tw, v0 = src.y / th, u1 = (src.x + src.w) / tw,
               v1 = (src.y + src.h) / th;
   const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  float xy[4][2];
+  Vertex corners[4];
   for (int i = 0; i < 4; ++i) {
     Vec2 p = box_.ToDrawable(c.corners[i]);
-    xy[i][0] = p.x;
-    xy[i][1] = p.y;
+    corners[i] = {p.x, p.y, uv[i][0], uv[i][1], c.color.r, c.color.g, c.color.b, c.color.a};
   }
-  for (int i : {0, 1, 2, 0, 2, 3}) Push(vertices_, xy[i][0], xy[i][1], uv[i][0], uv[i][1], c.color);
-  if (box_.viewW < canvasW_ || box_.viewH < canvasH_) Extend(texture, xy, uv, c.color);
+  batch_.Add(texture, corners);
+  if (box_.viewW < canvasW_ || box_.viewH < canvasH_) Extend(texture, corners);
 }
 
-void WebRenderDevice::Push(std::vector<float>& to, float x, float y, float u, float v,
-                           const Color& color) {
-  to.insert(to.end(), {x, y, u, v, color.r, color.g, color.b, color.a});
-}
-
-void WebRenderDevice::Extend(int texture, const float (&xy)[4][2], const float (&uv)[4][2],
-                             const Color& color) {
+void WebRenderDevice::Extend(int texture, const Vertex (&corners)[4]) {
+  const Vertex &tl = corners[0], &tr = corners[1], &br = corners[2], &bl = corners[3];
   // Only an upright picture (corners top-left, top-right, bottom-right, bottom-left).
-  if (xy[0][1] != xy[1][1] || xy[3][1] != xy[2][1] || xy[0][0] != xy[3][0] || xy[1][0] != xy[2][0])
-    return;
-  const float x0 = xy[0][0], x1 = xy[1][0], y0 = xy[0][1], y1 = xy[3][1];
+  if (tl[1] != tr[1] || bl[1] != br[1] || tl[0] != bl[0] || tr[0] != br[0]) return;
+  const float x0 = tl[0], x1 = tr[0], y0 = tl[1], y1 = bl[1];
   if (x1 <= x0 || y1 <= y0) return;
   const float left = static_cast<float>(box_.viewX), right = left + box_.viewW;
   const float top = static_cast<float>(box_.viewY), bottom = top + box_.viewH;
@@ -129,21 +118,21 @@ void WebRenderDevice::Extend(int texture, const float (&xy)[4][2], const float (
     if (edgeRuns_.empty() || edgeRuns_.back().first != texture) edgeRuns_.push_back({texture, 0});
     const float k[6][4] = {{sx0, sy0, su0, sv0}, {sx1, sy0, su1, sv0}, {sx1, sy1, su1, sv1},
                            {sx0, sy0, su0, sv0}, {sx1, sy1, su1, sv1}, {sx0, sy1, su0, sv1}};
-    for (const auto& q : k) Push(edges_, q[0], q[1], q[2], q[3], color);
+    for (const auto& q : k) edges_.push_back({q[0], q[1], q[2], q[3], tl[4], tl[5], tl[6], tl[7]});
     edgeRuns_.back().second += 6;
   };
   // The texture coordinate where the picture meets the drawn part's edge, on each axis.
-  auto uAt = [&](float x) { return uv[0][0] + (uv[1][0] - uv[0][0]) * (x - x0) / (x1 - x0); };
-  auto vAt = [&](float y) { return uv[0][1] + (uv[3][1] - uv[0][1]) * (y - y0) / (y1 - y0); };
+  auto uAt = [&](float x) { return tl[2] + (tr[2] - tl[2]) * (x - x0) / (x1 - x0); };
+  auto vAt = [&](float y) { return tl[3] + (bl[3] - tl[3]) * (y - y0) / (y1 - y0); };
   if (box_.viewW < canvasW_ && x0 <= left + kSlack && x1 >= right - kSlack) {
     const float ul = uAt(left), ur = uAt(right);
-    strip(0, y0, left, y1, ul, uv[0][1], ul, uv[3][1]);
-    strip(right, y0, static_cast<float>(canvasW_), y1, ur, uv[0][1], ur, uv[3][1]);
+    strip(0, y0, left, y1, ul, tl[3], ul, bl[3]);
+    strip(right, y0, static_cast<float>(canvasW_), y1, ur, tl[3], ur, bl[3]);
   }
   if (box_.viewH < canvasH_ && y0 <= top + kSlack && y1 >= bottom - kSlack) {
     const float vt = vAt(top), vb = vAt(bottom);
-    strip(x0, 0, x1, top, uv[0][0], vt, uv[1][0], vt);
-    strip(x0, bottom, x1, static_cast<float>(canvasH_), uv[0][0], vb, uv[1][0], vb);
+    strip(x0, 0, x1, top, tl[2], vt, tr[2], vt);
+    strip(x0, bottom, x1, static_cast<float>(canvasH_), tl[2], vb, tr[2], vb);
   }
 }
 
@@ -178,24 +167,24 @@ void WebRenderDevice::Draw(const DrawList& list) {
   web_render_begin(canvasW_, canvasH_, box_.viewX, box_.viewY, box_.viewW, box_.viewH,
                    list.clearColor.r, list.clearColor.g, list.clearColor.b);
   if (box_.empty()) return;
-  batchTexture_ = -1;
+  batch_.Begin();
   edges_.clear();
   edgeRuns_.clear();
   for (const DrawCommand& c : list.commands) {
     if (c.type == DrawCommand::Type::Quad) {
       DrawQuad(c);
     } else {
-      Flush();
+      batch_.Flush();
       DrawText(c);
     }
   }
-  Flush();
+  batch_.Flush();
   if (!edgeRuns_.empty()) {
     web_render_whole_canvas();
-    const float* at = edges_.data();
+    const Vertex* at = edges_.data();
     for (const auto& [texture, count] : edgeRuns_) {
-      web_render_triangles(texture, at, count);
-      at += static_cast<size_t>(count) * 8;
+      web_render_triangles(texture, at->data(), count);
+      at += count;
     }
   }
   web_render_end();
