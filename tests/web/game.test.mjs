@@ -6,8 +6,8 @@
 // is also an app: its manifest, the service worker that keeps the build so that it starts and
 // plays with the server gone, and a new build that replaces the kept one whole (and a half-updated
 // server's, which it does not).
-// Needs build-web/ (scripts/web.sh --build-only); served from a copy, which the last test
-// changes into a new build.
+// Needs build-web/ (scripts/web.sh --build-only); served from a copy, which one test
+// changes into a new build (the tests run in order, each from where the last one left the page).
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
 import {cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
