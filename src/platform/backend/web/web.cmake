@@ -40,6 +40,7 @@ endforeach()
 # The bench build: the autoplay bot plays in the page, waiting for its frames (bench/web/).
 # Only the calls from main down to the bot's wait are made able to pause: the frames the bench
 # measures run the shipped build's code, not code slowed for pausing.
+# (A name that inlining took away only warns.)
 option(COALSIDE_WEB_BENCH "Build the page for bench/web/frames.mjs" OFF)
 if(COALSIDE_WEB_BENCH)
   set(WEB_BENCH_PAUSING main __main_argc_argv *RunMain* *RunWorld* *RunWindowed* *AutoplayBot*
