@@ -274,7 +274,9 @@ def order_popup():
                 children.append(node("Gap%d" % k))
         children.append(node("DishIcon", DISH_ICON[0], [sprite(dish, layer, 22)], scale=DISH_ICON[1]))
         entries.append(node("Order%d" % i, None, None, children, active=False))
-    return node("OrderPopup", [0.45, 2.2], [
+    # Left of the head, its tail coming down to it; the characters' manager moves it a little
+    # further per seat, so that four bubbles fit side by side left of the pause button.
+    return node("OrderPopup", [-0.45, 2.15], [
         sprite("order_bubble", layer, 20),
         {"type": "Animator", "controller": "animations/order_popup", "enabled": False},
     ], entries, scale=0)
@@ -306,7 +308,8 @@ def customer(index, figure):
     ], [
         node("Bones", None, [sprite(figure + "_idle", layer, 0)]),
         {"name": "OrderPopup", "prefab": "customers/order_popup"},
-        node("PatienceBar", [0.74, 1.36], [{"type": "Canvas", "worldSpace": True}], [
+        # Beside the face, below the bubble's tail.
+        node("PatienceBar", [0.74, 1.16], [{"type": "Canvas", "worldSpace": True}], [
             node("Frame", None, [{"type": "UIRect", "size": [108, 22]},
                                  {"type": "Image", "sprite": "patience_bar_frame", "imageType": "Sliced"}]),
             node("Fill", None, [{"type": "UIRect", "size": [97, 11]},
