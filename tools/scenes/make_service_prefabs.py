@@ -239,7 +239,10 @@ def tray():
         {"type": "ProductDetails", "ProductID": 100, "ProductPrice": 0},
         {"type": "Animator", "controller": "animations/tray"},
         sprite("tray_open", TABLE, 0),
-    ], order_types + [node("Lid", [0, 0], [sprite("tray_lid", TABLE, 30)], active=False)],
+    ], order_types + [node("Lid", [0, 0], [sprite("tray_lid", TABLE, 30)], active=False),
+                      # The top of the open tray's rim, below the room the lid's dome takes:
+                      # where the tutorial's arrow touches an open tray.
+                      node("Rim", [0, 0.16])],
         active=False)
 
 
