@@ -157,6 +157,43 @@ TEST_P(KitchenLayoutTest, TouchBoxesKeepApartAndDropTargetsFitAFinger) {
   }
 }
 
+// The bin takes whatever cooked thing passes over it, so it stands off every way a portion of
+// fries takes from its basket to a tray: the portion's touch box, as wide as a fingertip, moved
+// in a straight line from each basket to each tray, never touches the bin's trigger.
+TEST_P(KitchenLayoutTest, NoStraightDragFromABasketToATrayCrossesTheBin) {
+  UseLevel(GetParam());
+  for (const auto* key :
+       {&keys::kIsBurnerPurchased, &keys::kIsJuicerPurchased, &keys::kIsFryerPurchased})
+    SavedProgress::Set(*key, 1);
+  Load();
+  tw.Step();
+  const engine::Bounds bin = tw.Get("Kitchen/DustBin").GetComponent<engine::Collider2D>()->bounds();
+  const Box binBox = FromBounds("the bin", bin);
+  for (auto* maker : tw.world.FindObjectsOfType<ClickToItemGenerationScript>()) {
+    const engine::GameObject* portion = maker->itemPrefab.get();
+    ASSERT_NE(portion, nullptr);
+    const auto* fries = portion->GetComponent<BakeAndAttacherScript>();
+    ASSERT_NE(fries, nullptr);
+    for (auto& place : maker->arrayOfItemPositions) {
+      if (!place || !place->activeInHierarchy()) continue;
+      const float carried = place->lossyScale().x + fries->scalingFactor;
+      for (int seat = 0; seat < kSeats; ++seat) {
+        const engine::Vec3 from = place->position(), to = TrayPoint(seat).position();
+        for (int k = 0; k <= 100; ++k) {
+          const engine::Vec3 at = from + (to - from) * (k / 100.0f);
+          const Box b =
+              SpriteTouchBoxAt(place->Path() + " to tray " + std::to_string(seat),
+                               *portion->GetComponent<engine::SpriteRenderer>(), at, carried);
+          if (Overlap(b, binBox)) {
+            ADD_FAILURE() << b.what << " passes over the bin at " << at.x << ", " << at.y;
+            break;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Each half of the floor holds either the level's sections or its furniture, never both and
 // never neither; with every upgrade bought too.
 TEST_P(KitchenLayoutTest, EachHalfOfTheFloorIsFurnishedOrUsed) {

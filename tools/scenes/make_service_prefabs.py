@@ -327,7 +327,7 @@ def customer(index, figure):
 # kitchen lies below y -1.25. The barbecue and the fries counter take the right half, the juice
 # bar and the fries counter beside the barbecue the left half (the mirror of the other one), so
 # that any two sections the menu shows together keep apart; the dustbin stands alone between
-# the halves at the bottom, below the ways from the stations up to the trays. Every thing a
+# the halves at the bottom edge, below the ways from the stations up to the trays. Every thing a
 # finger takes answers within 0.75 x 0.75 units around its middle, so no two of them stand
 # closer than that: each section has a back row (dispensers, bottles) at y -1.62 and a front row
 # (grills, fryers, juicers and what they hold) below it.
@@ -445,13 +445,15 @@ def kitchen():
         # A half whose sections the level leaves out gets its furniture instead of bare tiles.
         unused_half("LeftHalf", -2.55, ["JuiceSection", "FriesBesideBBQSection"]),
         unused_half("RightHalf", 2.55, ["BBQSection", "FriesSection"]),
-        # Takes a cooked or burnt item dragged over it, and charges its price.
-        node("DustBin", [0, -2.75], [
+        # Takes a cooked or burnt item dragged over it, and charges its price. It stands low
+        # at the bottom edge, below the ways portions of fries take from either fries counter
+        # to the trays across the floor, and its trigger is no bigger than a finger's drop.
+        node("DustBin", [0, -2.82], [
             sprite("dustbin", COUNTER, 8),
-            {"type": "BoxCollider2D", "isTrigger": True, "size": [0.9, 1.1]},
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [1.0, 1.0]},
             {"type": "AudioSource"},
             {"type": "DustBin", "dustBinSource": "DustBin", "dustBinSound": "dustbin"},
-        ], scale=0.7),
+        ], scale=0.6),
     ])
 
 
