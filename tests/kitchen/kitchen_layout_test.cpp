@@ -50,15 +50,24 @@ bool Overlap(const Box& a, const Box& b) {
          b.y0 < a.y1 - kTouch;
 }
 
-class KitchenLayoutTest : public GameplayTest, public ::testing::WithParamInterface<int> {};
+class KitchenLayoutTest : public GameplayTest, public ::testing::WithParamInterface<int> {
+ public:
+  static void BuyEveryUpgrade() {
+    for (const auto* key :
+         {&keys::kIsBurnerPurchased, &keys::kIsJuicerPurchased, &keys::kIsFryerPurchased})
+      SavedProgress::Set(*key, 1);
+  }
+  // The level of the test's menu with every upgrade bought.
+  void LoadUpgraded() {
+    UseLevel(GetParam());
+    BuyEveryUpgrade();
+    Load();
+    tw.Step();
+  }
+};
 
 TEST_P(KitchenLayoutTest, TouchBoxesKeepApartAndDropTargetsFitAFinger) {
-  UseLevel(GetParam());
-  for (const auto* key :
-       {&keys::kIsBurnerPurchased, &keys::kIsJuicerPurchased, &keys::kIsFryerPurchased})
-    SavedProgress::Set(*key, 1);
-  Load();
-  tw.Step();
+  LoadUpgraded();
 
   std::vector<Box> pickable, targets;
   auto shown = [](const engine::GameObject* o) { return o->activeInHierarchy(); };
@@ -161,12 +170,7 @@ TEST_P(KitchenLayoutTest, TouchBoxesKeepApartAndDropTargetsFitAFinger) {
 // fries takes from its basket to a tray: the portion's touch box, as wide as a fingertip, moved
 // in a straight line from each basket to each tray, never touches the bin's trigger.
 TEST_P(KitchenLayoutTest, NoStraightDragFromABasketToATrayCrossesTheBin) {
-  UseLevel(GetParam());
-  for (const auto* key :
-       {&keys::kIsBurnerPurchased, &keys::kIsJuicerPurchased, &keys::kIsFryerPurchased})
-    SavedProgress::Set(*key, 1);
-  Load();
-  tw.Step();
+  LoadUpgraded();
   const engine::Bounds bin = tw.Get("Kitchen/DustBin").GetComponent<engine::Collider2D>()->bounds();
   const Box binBox = FromBounds("the bin", bin);
   for (auto* maker : tw.world.FindObjectsOfType<ClickToItemGenerationScript>()) {
@@ -209,9 +213,7 @@ TEST_P(KitchenLayoutTest, EachHalfOfTheFloorIsFurnishedOrUsed) {
       EXPECT_NE(tw.Get(std::string("Kitchen/") + half + "/Props").activeInHierarchy(), used)
           << half << (upgraded ? " with the upgrades" : "");
     }
-    for (const auto* key :
-         {&keys::kIsBurnerPurchased, &keys::kIsJuicerPurchased, &keys::kIsFryerPurchased})
-      SavedProgress::Set(*key, 1);
+    BuyEveryUpgrade();
     Load();
     tw.Step(2);
   }

@@ -4,9 +4,9 @@
 // Needs build-web/ (scripts/web.sh --build-only). Serves on 127.0.0.1:18121 (or
 // $COALSIDE_WEB_AUDIO_PORT).
 import assert from 'node:assert/strict';
-import {createReadStream, existsSync, statSync} from 'node:fs';
-import {createServer} from 'node:http';
-import {dirname, extname, join, normalize} from 'node:path';
+import {spawn} from 'node:child_process';
+import {existsSync} from 'node:fs';
+import {dirname, join} from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
@@ -15,32 +15,24 @@ import {openPhonePage} from './phone_page.mjs';
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = process.env.COALSIDE_WEB_DIR || join(root, 'build-web');
 const port = Number(process.env.COALSIDE_WEB_AUDIO_PORT || 18121);
-const base = `http://127.0.0.1:${port}/`;
 
 let server, browser, page;
 
-function serve(req, res) {
-  const url = new URL(req.url, base);
-  const file = normalize(join(site, url.pathname === '/' ? 'index.html' : url.pathname));
-  if (!file.startsWith(site) || !existsSync(file) || !statSync(file).isFile()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-  res.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream'});
-  createReadStream(file).pipe(res);
-}
-
 before(async () => {
   assert.ok(existsSync(join(site, 'index.html')), `no ${site}/index.html: run scripts/web.sh --build-only`);
-  server = createServer(serve);
-  await new Promise((resolve, reject) => {
-    server.on('error', reject);
-    server.listen(port, '127.0.0.1', resolve);
-  });
+  server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1',
+                             '--directory', site], {stdio: 'ignore'});
   ({browser, page} = await openPhonePage(() => {}));
-  await page.goto(base, {waitUntil: 'domcontentloaded'});
+  // The server takes a moment to listen.
+  for (let tries = 0;; ++tries) {
+    try {
+      await page.goto(`http://127.0.0.1:${port}/`, {waitUntil: 'domcontentloaded'});
+      break;
+    } catch (e) {
+      if (tries > 50) throw e;
+      await new Promise((r) => setTimeout(r, 200));
+    }
+  }
   // The clips are there once the data file is in.
   await page.waitForFunction(
       () => typeof FS !== 'undefined' && FS.analyzePath('/assets/audio/music_loop.ogg').exists,
@@ -49,10 +41,7 @@ before(async () => {
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) {
-    server.closeAllConnections();
-    server.close();
-  }
+  if (server) server.kill();
 });
 
 // The peak and the RMS of the clips (name and volume) started together and rendered for a
