@@ -1,12 +1,12 @@
 // The browser build's sound mix in Debian's chromium: the game's own clips rendered offline
 // through the page's mix. The loudest overlap the kitchen makes, which summed as it is goes
 // past full scale, stays below it; the music alone keeps its level.
-// Needs build-web/ (scripts/web.sh --build-only). Serves on 127.0.0.1:18121 (or
+// Needs build-web/ (scripts/web.sh --build-only). Serves on a free port of 127.0.0.1 (or
 // $COALSIDE_WEB_AUDIO_PORT).
 import assert from 'node:assert/strict';
-import {spawn} from 'node:child_process';
-import {existsSync} from 'node:fs';
-import {dirname, join} from 'node:path';
+import {createReadStream, existsSync, statSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {dirname, extname, join} from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
@@ -14,25 +14,26 @@ import {openPhonePage} from './phone_page.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = process.env.COALSIDE_WEB_DIR || join(root, 'build-web');
-const port = Number(process.env.COALSIDE_WEB_AUDIO_PORT || 18121);
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
 let server, browser, page;
 
 before(async () => {
   assert.ok(existsSync(join(site, 'index.html')), `no ${site}/index.html: run scripts/web.sh --build-only`);
-  server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1',
-                             '--directory', site], {stdio: 'ignore'});
-  ({browser, page} = await openPhonePage(() => {}));
-  // The server takes a moment to listen.
-  for (let tries = 0;; ++tries) {
-    try {
-      await page.goto(`http://127.0.0.1:${port}/`, {waitUntil: 'domcontentloaded'});
-      break;
-    } catch (e) {
-      if (tries > 50) throw e;
-      await new Promise((r) => setTimeout(r, 200));
+  // The build's files as they are, nothing else.
+  server = createServer((req, res) => {
+    const path = new URL(req.url, 'http://page').pathname;
+    const file = join(site, path === '/' ? 'index.html' : path);
+    if (!file.startsWith(site) || !existsSync(file) || !statSync(file).isFile()) {
+      return res.writeHead(404).end();
     }
-  }
+    res.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream'});
+    createReadStream(file).pipe(res);
+  });
+  await new Promise((resolve) => server.listen(Number(process.env.COALSIDE_WEB_AUDIO_PORT || 0),
+                                               '127.0.0.1', resolve));
+  ({browser, page} = await openPhonePage(() => {}));
+  await page.goto(`http://127.0.0.1:${server.address().port}/`, {waitUntil: 'domcontentloaded'});
   // The clips are there once the data file is in.
   await page.waitForFunction(
       () => typeof FS !== 'undefined' && FS.analyzePath('/assets/audio/music_loop.ogg').exists,
@@ -41,7 +42,10 @@ before(async () => {
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) server.kill();
+  if (server) {
+    server.closeAllConnections();
+    server.close();
+  }
 });
 
 // The peak and the RMS of the clips (name and volume) started together and rendered for a
