@@ -19,7 +19,8 @@ file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
   src/platform/*.cpp src/level/*.cpp src/customers/*.cpp src/kitchen/*.cpp src/frontend/*.cpp
   src/ads/*.cpp src/services/*.cpp src/app/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX "src/platform/backend/sdl/|src/platform/store/store.cpp")
-list(FILTER WEB_SOURCES EXCLUDE REGEX "src/platform/net/http.cpp|src/app/windowed.cpp")
+list(FILTER WEB_SOURCES EXCLUDE REGEX "src/platform/net/(http|curl_library).cpp|src/app/windowed.cpp")
+list(FILTER WEB_SOURCES EXCLUDE REGEX "src/platform/sys/shared_library.cpp")
 
 set(WEB_LIBRARIES web_render.js web_input.js web_audio.js web_store.js web_fetch.js web_page.js)
 # What the page calls into: fetch's answers, and the dump and HTTP calls the page's tests use.
