@@ -312,6 +312,11 @@ Store::Attempt Store::TryOpen(const std::string& path, std::string& reason) {
   if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
     return Fail(SQLITE_NOTADB, "not a regular file", reason);
   }
+  // A save made now holds nothing yet that a power cut could take.
+  std::error_code sizeError;
+  const bool fresh =
+      status.type() == fs::file_type::not_found ||
+      (fs::is_regular_file(status) && fs::file_size(path, sizeError) == 0 && !sizeError);
   rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     // No handle to ask, so ask the file system whether it is a matter of writing.
@@ -335,8 +340,12 @@ Store::Attempt Store::TryOpen(const std::string& path, std::string& reason) {
   // shared memory, and for an old file that another copy reads right now (the switch to WAL
   // needs it alone); it keeps EXTRA, since there a commit writes the file itself.
   std::string mode;
-  // The switch itself writes a fresh file's first page through the rollback journal.
-  if ((rc = Exec(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return failSql(rc);
+  // The switch itself writes a fresh file's first page through the rollback journal, with no
+  // flush when the file is new.
+  if ((rc = Exec(db_, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL")) !=
+      SQLITE_OK) {
+    return failSql(rc);
+  }
   rc = Exec(db_, "PRAGMA journal_mode=WAL", &mode);
   if ((rc & 0xff) == SQLITE_BUSY) {
     rc = Exec(db_, "PRAGMA journal_mode", &mode);
