@@ -173,6 +173,9 @@ for ((i = 0; i < runs * 2; i++)); do
 done
 fps=$(median <"$work/headless.txt")
 echo "game frames a second: $fps (median of $((runs * 2)), $n frames a level)  target >= 100000: $(verdict 100000 "$fps")"
+# What the dynamic loader maps before main; the window's and the network's libraries are
+# opened only when a run needs them.
+echo "libraries mapped at start: $(LD_TRACE_LOADED_OBJECTS=1 "$bin" | grep -c '=>\|ld-linux')"
 echo
 
 # 5. Size.

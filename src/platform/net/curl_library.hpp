@@ -27,7 +27,9 @@
 namespace engine {
 
 struct CurlLibrary {
-#define COALSIDE_CURL_SLOT(name) decltype(&::name) name = nullptr;
+// The argument is a function's name, not an expression.
+#define COALSIDE_CURL_SLOT(name) \
+  decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
   COALSIDE_CURL(COALSIDE_CURL_SLOT)
 #undef COALSIDE_CURL_SLOT
 

@@ -116,7 +116,9 @@
 namespace engine {
 
 struct SdlLibraries {
-#define COALSIDE_SDL_SLOT(name) decltype(&::name) name = nullptr;
+// The argument is a function's name, not an expression.
+#define COALSIDE_SDL_SLOT(name) \
+  decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
   COALSIDE_SDL_CORE(COALSIDE_SDL_SLOT)
   COALSIDE_SDL_IMAGE(COALSIDE_SDL_SLOT)
   COALSIDE_SDL_TTF(COALSIDE_SDL_SLOT)
