@@ -8,8 +8,9 @@ bool SharedLibrary::Open(std::initializer_list<const char*> names) {
   if (handle_) return true;
   why_.clear();
   for (const char* name : names) {
-    // Symbols are bound at once, so a library too old for the game fails here, not mid-game.
-    handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as the loader does at start: the callers look up every function they use,
+    // so a library too old for the game fails there, not mid-game.
+    handle_ = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
     if (handle_) {
       name_ = name;
       why_.clear();
