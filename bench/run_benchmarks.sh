@@ -167,7 +167,7 @@ echo "== 4. Headless, level 20 played by the bot, whole process"
 for ((i = 0; i < runs * 2; i++)); do
   rm -rf "$work/save"/*
   t0=${EPOCHREALTIME/./}
-  n=$("$bin" --headless --level 20 --autoplay --save-dir "$work/save" | awk -F'\t' '/autoplay: level/ { print $1 }')
+  n=$("$bin" --headless --level 20 --autoplay --save-dir "$work/save" | awk -F'\t' '/autoplay: level/ { n = $1 } END { print n }')
   t1=${EPOCHREALTIME/./}
   awk -v n="$n" -v us="$((t1 - t0))" 'BEGIN { printf "%d\n", n * 1e6 / us }' >>"$work/headless.txt"
 done
