@@ -264,8 +264,8 @@ std::unique_ptr<AudioDevice> MakeAudioDevice() {
   if (!warned) {
     warned = true;
     // Without the libraries there is no SDL to ask.
-    std::string why =
-        SdlLibraries::Open(SdlLibraries::Part::Mixer) ? SDL_GetError() : SdlLibraries::why();
+    const char* error = SdlLibraries::Open(SdlLibraries::Part::Mixer) ? SDL_GetError() : nullptr;
+    std::string why = error ? error : SdlLibraries::why();
     Log::Warning("Audio: no output device, the game runs silently (" +
                  (why.empty() ? std::string("unknown reason") : why) + ")");
   }
