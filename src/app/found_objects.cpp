@@ -5,6 +5,7 @@
 
 #include "platform/core/ref.hpp"
 #include "platform/core/world.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace coalside {
 namespace {
@@ -26,6 +27,8 @@ bool StillAt(const engine::GameObject& object, std::string_view path) {
 
 engine::GameObject* FindKept(const std::string& path) {
   static std::unordered_map<std::string, engine::Ref<engine::GameObject>> kept;
+  [[maybe_unused]] static const bool registered =
+      engine::ProcessState::Register("FindKept kept", [] { kept.clear(); });
   engine::Ref<engine::GameObject>& ref = kept[path];
   if (ref && StillAt(*ref, path)) return ref.get();
   engine::GameObject* found = engine::World::Current().FindPath(path);

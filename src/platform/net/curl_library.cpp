@@ -7,6 +7,7 @@
 
 namespace engine {
 
+// Not reset: the library stays open for the process, and so do its functions.
 CurlLibrary g_curl;
 
 namespace {
@@ -15,6 +16,7 @@ struct Opened {
   bool bound = false;
 };
 Opened& State() {
+  // Not reset: opened once in a process, as the library's own set-up.
   static Opened opened;
   return opened;
 }
@@ -22,6 +24,7 @@ Opened& State() {
 
 bool CurlLibrary::Open() {
   // Requests may start on any thread.
+  // Not reset: opened once in a process, as the library's own set-up.
   static std::once_flag once;
   std::call_once(once, [] {
     SharedLibrary& library = State().library;

@@ -14,6 +14,7 @@
 #include "platform/backend/sdl/sdl_libraries.hpp"
 #include "platform/data/audio_clip.hpp"
 #include "platform/sys/log.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace engine {
 
@@ -261,6 +262,8 @@ int SdlAudioDevice::MixerVolume(int channel) {
 std::unique_ptr<AudioDevice> MakeAudioDevice() {
   if (auto device = SdlAudioDevice::Open()) return device;
   static bool warned = false;
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("MakeAudioDevice warned", [] { warned = false; });
   if (!warned) {
     warned = true;
     // Without the libraries there is no SDL to ask.

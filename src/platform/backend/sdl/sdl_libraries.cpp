@@ -5,11 +5,13 @@
 
 namespace engine {
 
+// Not reset: the libraries stay open for the process, and so do their functions.
 SdlLibraries g_sdl;
 
 namespace {
 
 std::string& Why() {
+  // Not reset: said again by each failed Open.
   static std::string why;
   return why;
 }
@@ -42,13 +44,19 @@ class Opened {
     return ok;                    \
   }
 
+// What was opened stays open for the process, and what was not found is not there for a later
+// run either.
 bool OpenCore() {
+  // Not reset: open for the process.
   static Opened core;
   return core.Get({"libSDL2-2.0.so.0", "libSDL2.so"}, COALSIDE_SDL_BINDER(COALSIDE_SDL_CORE));
 }
 
 bool OpenDrawing() {
-  static Opened image, fonts;
+  // Not reset: open for the process.
+  static Opened image;
+  // Not reset: open for the process.
+  static Opened fonts;
   return image.Get({"libSDL2_image-2.0.so.0", "libSDL2_image.so"},
                    COALSIDE_SDL_BINDER(COALSIDE_SDL_IMAGE)) &&
          fonts.Get({"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"},
@@ -56,6 +64,7 @@ bool OpenDrawing() {
 }
 
 bool OpenMixer() {
+  // Not reset: open for the process.
   static Opened mixer;
   return mixer.Get({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"},
                    COALSIDE_SDL_BINDER(COALSIDE_SDL_MIXER));

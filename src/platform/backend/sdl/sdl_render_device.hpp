@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/backend/backend.hpp"
+#include "platform/backend/quad_batch.hpp"
 #include "platform/input/letterbox.hpp"
 
 struct SDL_Renderer;
@@ -64,7 +65,6 @@ class SdlRenderDevice : public RenderDevice {
   // Checks the picture whole (picture_check.hpp), then decodes it.
   bool DecodeChecked(Texture& texture, const std::string& bytes);
   void Render(const DrawList& list);
-  void Flush();
   void DrawQuad(const DrawCommand& c);
   bool CopyRectangle(SDL_Texture* texture, float scale, const DrawCommand& c, const Vec2 (&p)[4]);
   void DrawText(const DrawCommand& c);
@@ -79,10 +79,8 @@ class SdlRenderDevice : public RenderDevice {
   std::unique_ptr<SdlTextCache> text_;
   Letterbox box_;
   bool drewFrame_ = false;
-  // Geometry of consecutive quads on one texture, drawn in one call.
-  SDL_Texture* batchTexture_ = nullptr;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
+  // Consecutive quads on one texture, drawn in one call.
+  QuadBatch<SDL_Texture*, SDL_Vertex> batch_;
   // A window's back buffer is undefined after presenting, so a read-back draws this again.
   DrawList last_;
 };
