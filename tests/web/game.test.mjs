@@ -206,12 +206,13 @@ describe('the game in a phone browser', () => {
       return JSON.parse(await until(`the answer from ${url}`, () => page.evaluate((n) =>
         UTF8ToString(Module._coalside_web_http_result(n)), id)));
     };
+    // Over both caps (64 kB of text, 2 MB of picture), whatever the size of the build's own files.
+    writeFileSync(join(site, 'large.bin'), Buffer.alloc(3 * 1024 * 1024));
     const cases = [
       {url: base, want: {status: 200, networkError: false, httpError: false, head: '<!doctype html>'}},
       {url: base + 'no-such-file', want: {status: 404, networkError: false, httpError: true, size: 0}},
-      // A text answer is capped at 64 kB; the data file is megabytes.
-      {url: base + 'index.data', want: {networkError: true, size: 0}},
-      {url: base + 'index.data', image: true, want: {networkError: true, size: 0}},
+      {url: base + 'large.bin', want: {networkError: true, size: 0}},
+      {url: base + 'large.bin', image: true, want: {networkError: true, size: 0}},
       {url: 'ftp://127.0.0.1/file', want: {networkError: true, size: 0}},
     ];
     for (const c of cases) {

@@ -12,6 +12,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/backend/sdl/sdl_input_translator.hpp"
+#include "platform/backend/sdl/sdl_libraries.hpp"
 #include "platform/backend/sdl/sdl_render_device.hpp"
 #include "platform/backend/sdl/sdl_window.hpp"
 #include "platform/core/world.hpp"
@@ -78,6 +79,10 @@ SdlApp::~SdlApp() {
 
 bool SdlApp::Init(const SdlAppOptions& options) {
   if (s_->running) return true;
+  if (!SdlLibraries::Open(SdlLibraries::Part::Drawing)) {
+    Log::Error("Display: cannot start video: " + SdlLibraries::why());
+    return false;
+  }
   SetHints();
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     Log::Error(std::string("Display: cannot start video: ") + SDL_GetError());
@@ -258,7 +263,9 @@ SdlRenderDevice* SdlApp::renderDevice() const {
 }
 
 std::unique_ptr<RenderDevice> MakeOffscreenRenderDevice(int width, int height) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Without the libraries the device says why it cannot start.
+  if (SdlLibraries::Open(SdlLibraries::Part::Drawing))
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   return SdlRenderDevice::Offscreen(width, height);
 }
 
