@@ -322,6 +322,14 @@ describe('the game in a phone browser', () => {
 
   test('a level starts', startLevel1);
 
+  // Pictures share a few textures, so the kitchen's many sprites draw in a few calls: one per
+  // picture would be more than 50.
+  test('the kitchen\'s frame draws in a few calls', async () => {
+    const draws = await page.evaluate(() => WebRender.draws);
+    console.log(`# ${draws} draw calls in a frame of level 1`);
+    assert.ok(draws > 0 && draws <= 20, `${draws} draw calls`);
+  });
+
   // Presses 0.33 world units (33 picture pixels) beside the middle of the object `pick` finds
   // and moves the finger up: the object follows the finger, and goes back when let go.
   async function pickUpOffMiddle(what, pick) {

@@ -6,8 +6,19 @@ mergeInto(LibraryManager.library, {
     program: null,
     buffer: null,
     // Index 0: the white pixel under flat colours. Ids are never reused, so a picture that
-    // finishes decoding after its sprite went cannot land on another one.
+    // finishes decoding after its sprite went cannot land on another one. A picture is its own
+    // texture, or a place on a shared page: {page, tex, u0, v0, su, sv}.
     textures: [null],
+    // Pictures share a few big textures so that a frame's sprites draw in a few calls, not one
+    // per picture. Each page is packed in shelves; a picture sits in a border of its own edge
+    // pixels so filtering at its edge never takes in a neighbour.
+    pages: [],     // {tex, shelves: [{y, h, x}], top, live}
+    pageW: 0,      // set at init from the GL's limit
+    pageH: 0,
+    textCleared: -1000,  // the frame the text was last dropped to make room
+    textFull: false,     // a text found no room this frame
+    pad: 2,
+    draws: 0,      // draw calls of the last frame
     fonts: {},         // font file -> family name, once its face is loaded
     text: null,        // key -> {fill, outline, width, height, margin, frame}, made at init
     frame: 0,
@@ -30,7 +41,10 @@ mergeInto(LibraryManager.library, {
       var vs = 'attribute vec2 p;attribute vec2 t;attribute vec4 c;uniform vec2 size;' +
                'varying vec2 vt;varying vec4 vc;void main(){vt=t;vc=c;' +
                'gl_Position=vec4(p.x/size.x*2.0-1.0,1.0-p.y/size.y*2.0,0.0,1.0);}';
-      var fs = 'precision mediump float;uniform sampler2D tex;varying vec2 vt;varying vec4 vc;' +
+      // Texture coordinates on a shared page need more than a phone's half floats to hit
+      // the right texel.
+      var fs = '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\n' +
+               'precision mediump float;\n#endif\nuniform sampler2D tex;varying vec2 vt;varying vec4 vc;' +
                'void main(){gl_FragColor=texture2D(tex,vt)*vc;}';
       function shader(type, source) {
         var s = gl.createShader(type);
@@ -65,7 +79,10 @@ mergeInto(LibraryManager.library, {
       var c2 = white.getContext('2d');
       c2.fillStyle = '#fff';
       c2.fillRect(0, 0, 1, 1);
-      WebRender.textures[0] = WebRender.upload(white);
+      var most = gl.getParameter(gl.MAX_TEXTURE_SIZE);
+      WebRender.pageW = Math.min(4096, most);
+      WebRender.pageH = Math.min(2048, most);
+      WebRender.textures[0] = WebRender.picture(white);
       return true;
     },
     upload: function (source) {
@@ -80,6 +97,105 @@ mergeInto(LibraryManager.library, {
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
       return t;
     },
+    // A place for a w x h picture or text with its border: {page, x, y}, on the shelf of its
+    // kind that wastes the least height, else on a new shelf, else on a new page (text only
+    // when its shelves were just emptied and still have no room). Null: no room.
+    place: function (w, h, text) {
+      var S = WebRender.pageW, W = w + 2 * WebRender.pad, H = h + 2 * WebRender.pad;
+      if (W > S || H > WebRender.pageH) return null;
+      var best = null, waste = Infinity;
+      WebRender.pages.forEach(function (page) {
+        page.shelves.forEach(function (shelf) {
+          if (shelf.text === text && H <= shelf.h && shelf.x + W <= S && shelf.h - H < waste) {
+            best = {page: page, shelf: shelf};
+            waste = shelf.h - H;
+          }
+        });
+      });
+      if (!best) {
+        var page = WebRender.pages.find(function (p) { return p.top + H <= WebRender.pageH; });
+        if (!page) {
+          if (text && WebRender.frame - WebRender.textCleared > 60 &&
+              WebRender.pages.some(function (p) { return p.text > 0; })) return null;
+          var gl = WebRender.gl;
+          page = {tex: gl.createTexture(), shelves: [], top: 0, live: 0, text: 0};
+          gl.bindTexture(gl.TEXTURE_2D, page.tex);
+          gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, S, WebRender.pageH, 0, gl.RGBA,
+                        gl.UNSIGNED_BYTE, null);
+          gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+          gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+          gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+          gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+          WebRender.pages.push(page);
+        }
+        best = {page: page, shelf: {y: page.top, h: H, x: 0, text: text}};
+        page.shelves.push(best.shelf);
+        page.top += H;
+      }
+      var at = {page: best.page, x: best.shelf.x, y: best.shelf.y};
+      best.shelf.x += W;
+      best.page.live++;
+      if (text) best.page.text++;
+      return at;
+    },
+    // Puts w x h pixels (with their border, W x H) on a page; returns the place's texture
+    // and coordinates, or null when there is no room.
+    put: function (pixels, w, h, text) {
+      var gl = WebRender.gl, at = WebRender.place(w, h, text);
+      if (!at) return null;
+      var P = WebRender.pad;
+      gl.bindTexture(gl.TEXTURE_2D, at.page.tex);
+      if (pixels instanceof Uint8Array)
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, at.x, at.y, w + 2 * P, h + 2 * P, gl.RGBA,
+                         gl.UNSIGNED_BYTE, pixels);
+      else
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, at.x, at.y, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      var SW = WebRender.pageW, SH = WebRender.pageH;
+      return {page: at.page, text: text, tex: at.page.tex, u0: (at.x + P) / SW,
+              v0: (at.y + P) / SH, su: w / SW, sv: h / SH};
+    },
+    // A picture's texture: small ones go on a shared page, read back from the GPU as they
+    // were decoded (no canvas in between, which would round their colours).
+    picture: function (source) {
+      var gl = WebRender.gl, t = WebRender.upload(source);
+      var w = source.naturalWidth || source.width, h = source.naturalHeight || source.height;
+      if (w <= 0 || h <= 0 || Math.max(w, h) > 1024) return t;
+      var fb = WebRender.readBack || (WebRender.readBack = gl.createFramebuffer());
+      gl.bindFramebuffer(gl.FRAMEBUFFER, fb);
+      gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, t, 0);
+      var px = null;
+      if (gl.checkFramebufferStatus(gl.FRAMEBUFFER) === gl.FRAMEBUFFER_COMPLETE) {
+        px = new Uint8Array(w * h * 4);
+        gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
+      }
+      gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+      if (!px) return t;
+      // The border repeats the picture's outermost pixels.
+      var P = WebRender.pad, W = w + 2 * P, H = h + 2 * P;
+      var src = new Uint32Array(px.buffer), out = new Uint32Array(W * H);
+      for (var r = 0; r < H; r++) {
+        var s = Math.min(h - 1, Math.max(0, r - P)) * w, o = r * W;
+        out.set(src.subarray(s, s + w), o + P);
+        out.fill(src[s], o, o + P);
+        out.fill(src[s + w - 1], o + P + w, o + W);
+      }
+      var placed = WebRender.put(new Uint8Array(out.buffer), w, h, false);
+      if (!placed) return t;
+      gl.deleteTexture(t);
+      return placed;
+    },
+    // Frees a texture or its place; a page with nothing left on it is packed again from its
+    // start, and text shelves with no text left take new text from their start.
+    release: function (t) {
+      if (!t) return;
+      if (!t.page) { WebRender.gl.deleteTexture(t.tex || t); return; }
+      var page = t.page;
+      if (t.text && --page.text === 0)
+        page.shelves.forEach(function (shelf) { if (shelf.text) shelf.x = 0; });
+      if (--page.live > 0) return;
+      page.shelves = [];
+      page.top = 0;
+    },
     slot: function () {
       WebRender.textures.push(null);
       return WebRender.textures.length - 1;
@@ -91,7 +207,7 @@ mergeInto(LibraryManager.library, {
       createImageBitmap(new Blob([bytes]), {premultiplyAlpha: 'none',
                                         colorSpaceConversion: 'none'}).then(function (bitmap) {
         if (WebRender.textures[id] !== null) return;
-        WebRender.textures[id] = WebRender.upload(bitmap);
+        WebRender.textures[id] = WebRender.picture(bitmap);
       }, function () {});
     },
     // Room for `floats` more vertex floats in the frame.
@@ -117,8 +233,8 @@ mergeInto(LibraryManager.library, {
       runs[at + 3] = WebRender.wholeCanvas;
       WebRender.runCount++;
     },
-    // An upright quad of a whole texture, as two triangles.
-    quad: function (texture, x0, y0, x1, y1, r, g, b, a) {
+    // An upright quad of a whole text block (its place on a page), as two triangles.
+    quad: function (t, x0, y0, x1, y1, r, g, b, a) {
       WebRender.reserve(48);
       var v = WebRender.verts, i = WebRender.used;
       var put = function (x, y, u, t) {
@@ -126,10 +242,11 @@ mergeInto(LibraryManager.library, {
         v[i + 4] = r; v[i + 5] = g; v[i + 6] = b; v[i + 7] = a;
         i += 8;
       };
-      put(x0, y0, 0, 0); put(x1, y0, 1, 0); put(x1, y1, 1, 1);
-      put(x0, y0, 0, 0); put(x1, y1, 1, 1); put(x0, y1, 0, 1);
+      var u0 = t.u0, v0 = t.v0, u1 = t.u0 + t.su, v1 = t.v0 + t.sv;
+      put(x0, y0, u0, v0); put(x1, y0, u1, v0); put(x1, y1, u1, v1);
+      put(x0, y0, u0, v0); put(x1, y1, u1, v1); put(x0, y1, u0, v1);
       WebRender.used = i;
-      WebRender.addRun(texture, 6);
+      WebRender.addRun(t.tex, 6);
     },
     fontFamily: function (file, bold) {
       var name = file;
@@ -154,10 +271,9 @@ mergeInto(LibraryManager.library, {
       return (bold ? 'bold ' : '') + '%px ' + (family ? '"' + family + '", ' : '') + 'sans-serif';
     },
     clearText: function () {
-      var gl = WebRender.gl;
       WebRender.text.forEach(function (b) {
-        gl.deleteTexture(b.fill);
-        if (b.outline) gl.deleteTexture(b.outline);
+        WebRender.release(b.fill);
+        WebRender.release(b.outline);
       });
       WebRender.text.clear();
     },
@@ -191,11 +307,15 @@ mergeInto(LibraryManager.library, {
       var skip = Math.ceil(size * 1.17);
       var m = outline;
       var w = contentW + 2 * m, h = (lines.length - 1) * skip + skip + 2 * m;
+      // Painted inside a clear border, on a page beside the pictures; when the pages have no
+      // room the block is its own texture and the frame's end drops all text to make room.
+      var P = WebRender.pad;
       function paint(stroke) {
         var c = document.createElement('canvas');
-        c.width = w;
-        c.height = h;
+        c.width = w + 2 * P;
+        c.height = h + 2 * P;
         var x = c.getContext('2d');
+        x.translate(P, P);
         x.font = font;
         x.textBaseline = 'middle';
         x.fillStyle = x.strokeStyle = '#fff';
@@ -206,7 +326,11 @@ mergeInto(LibraryManager.library, {
           var y = m + i * skip + skip / 2;
           if (stroke) x.strokeText(l, m + lx, y); else x.fillText(l, m + lx, y);
         });
-        return WebRender.upload(c);
+        var placed = WebRender.put(c, w, h, true);
+        if (placed) return placed;
+        WebRender.textFull = true;
+        return {page: null, tex: WebRender.upload(c), u0: P / c.width, v0: P / c.height,
+                su: w / c.width, sv: h / c.height};
       }
       b = {fill: paint(false), outline: outline > 0 ? paint(true) : null, width: w, height: h,
            margin: m, frame: WebRender.frame};
@@ -231,6 +355,7 @@ mergeInto(LibraryManager.library, {
     // The frame's vertices go up in one upload; each run is one draw.
     flush: function () {
       var gl = WebRender.gl, runs = WebRender.runs;
+      WebRender.draws = WebRender.used > 0 ? WebRender.runCount : 0;
       if (WebRender.used > 0) {
         gl.bufferData(gl.ARRAY_BUFFER, WebRender.verts.subarray(0, WebRender.used), gl.STREAM_DRAW);
         var bound = null, whole = false;
@@ -293,8 +418,17 @@ mergeInto(LibraryManager.library, {
     var t = WebRender.textures[id];
     if (!t) return;
     WebRender.reserve(count * 8);
-    WebRender.verts.set(HEAPF32.subarray(floats >> 2, (floats >> 2) + count * 8), WebRender.used);
+    var v = WebRender.verts, at = WebRender.used;
+    v.set(HEAPF32.subarray(floats >> 2, (floats >> 2) + count * 8), at);
     WebRender.used += count * 8;
+    // A picture on a shared page: its coordinates into its place there.
+    if (t.page) {
+      for (var i = at; i < WebRender.used; i += 8) {
+        v[i + 2] = t.u0 + v[i + 2] * t.su;
+        v[i + 3] = t.v0 + v[i + 3] * t.sv;
+      }
+      t = t.tex;
+    }
     WebRender.addRun(t, count);
   },
 
@@ -306,7 +440,7 @@ mergeInto(LibraryManager.library, {
     if (pathPtr) {
       var path = UTF8ToString(pathPtr);
       var image = Module['preloadedImages'] && Module['preloadedImages'][path];
-      if (image) WebRender.textures[id] = WebRender.upload(image);
+      if (image) WebRender.textures[id] = WebRender.picture(image);
       else { try { WebRender.decode(id, FS.readFile(path)); } catch (e) {} }
     } else {
       WebRender.decode(id, HEAPU8.slice(bytes, bytes + length));
@@ -317,7 +451,7 @@ mergeInto(LibraryManager.library, {
   web_render_free_texture__deps: ['$WebRender'],
   web_render_free_texture: function (id) {
     var t = WebRender.textures[id];
-    if (t) WebRender.gl.deleteTexture(t);
+    WebRender.release(t);
     WebRender.textures[id] = false;
   },
 
@@ -343,12 +477,17 @@ mergeInto(LibraryManager.library, {
   web_render_end__deps: ['$WebRender'],
   web_render_end: function () {
     WebRender.flush();
+    if (WebRender.textFull) {
+      WebRender.clearText();
+      WebRender.textCleared = WebRender.frame;
+      WebRender.textFull = false;
+    }
     if (WebRender.text.size < 512) return;
-    var gl = WebRender.gl, frame = WebRender.frame;
+    var frame = WebRender.frame;
     WebRender.text.forEach(function (b, key) {
       if (frame - b.frame > 60) {
-        gl.deleteTexture(b.fill);
-        if (b.outline) gl.deleteTexture(b.outline);
+        WebRender.release(b.fill);
+        WebRender.release(b.outline);
         WebRender.text.delete(key);
       }
     });
