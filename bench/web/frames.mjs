@@ -3,10 +3,11 @@
 // throttling), and the main thread's time per frame (median, p95) and the intervals between
 // frames are reported.
 //   scripts/web.sh --bench && node bench/web/frames.mjs [--seconds S] [--slowdown N] [--port P]
-//     [--density D] [--no-draw]
+//     [--density D] [--no-draw] [--site DIR]
 // --density sets the screen's pixels per point (2 by default): the software rasteriser's work
 // grows with the pixels, a phone's GPU takes them off the main thread. --no-draw skips the
-// frame's draw calls (its one upload, texture binds and draws) to show what they cost.
+// frame's draw calls (its one upload, texture binds and draws) to show what they cost. --site
+// plays another bench build (an earlier one, for runs in turns).
 // The bench page is its own build (build-web-bench/, with the bot able to wait for the page's
 // frames) and gets its command line written into a copy of its index.html; the shipped page
 // keeps ignoring anything in its address. Needs tests/web's packages.
@@ -29,7 +30,7 @@ const port = Number(arg('--port', 18114));
 const density = Number(arg('--density', 2));
 const noDraw = process.argv.includes('--no-draw');
 
-const built = join(root, 'build-web-bench');
+const built = arg('--site', join(root, 'build-web-bench'));
 if (!existsSync(join(built, 'index.html'))) {
   console.error(`no ${built}/index.html: run scripts/web.sh --bench`);
   process.exit(2);
@@ -66,8 +67,11 @@ try {
     });
   }
   const end = Date.now() + seconds * 1000;
+  const draws = [];  // the draw calls of a frame, once a second
   while (Date.now() < end) {
     await new Promise((r) => setTimeout(r, 1000));
+    const n = await page.evaluate(() => WebRender.draws);
+    if (n !== undefined) draws.push(n);
     if (await page.evaluate(() => Module.benchDone === true)) break;
   }
   const frames = await page.evaluate(() => Module.benchFrames || []);
@@ -85,6 +89,10 @@ try {
               `max ${ms(busy[busy.length - 1])}`);
   console.log(`frame interval: median ${ms(pick(gaps, 0.5))}, p95 ${ms(pick(gaps, 0.95))}, ` +
               `max ${ms(gaps[gaps.length - 1])}`);
+  if (draws.length) {
+    draws.sort((a, b) => a - b);
+    console.log(`draw calls per frame: median ${pick(draws, 0.5)}, max ${draws[draws.length - 1]}`);
+  }
   console.log(report.length ? report.join('\n') : 'the level had not ended');
 } finally {
   await browser.close();
