@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/backend/picture_check.hpp"
+#include "platform/backend/sdl/sdl_picture_rows.hpp"
 #include "platform/backend/sdl/sdl_text_cache.hpp"
 #include "platform/data/assets.hpp"
 #include "platform/input/input.hpp"
@@ -132,24 +133,26 @@ SdlRenderDevice::~SdlRenderDevice() {
   }
 }
 
+void SdlRenderDevice::KeptSize(const SDL_Surface* decoded, float detail, int& w, int& h) {
+  w = decoded->w;
+  h = decoded->h;
+  // The art is made for twice the picture's size; a small window keeps only what it can show.
+  if (detail < 0.99f && w >= 64 && h >= 64) {
+    w = std::max(1, static_cast<int>(std::lround(w * detail)));
+    h = std::max(1, static_cast<int>(std::lround(h * detail)));
+  }
+}
+
 SDL_Surface* SdlRenderDevice::Prepare(SDL_Surface* decoded, float detail) {
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+  int w = 0, h = 0;
+  KeptSize(decoded, detail, w, h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (s && !ConvertPictureInto(decoded, s)) {
+    SDL_FreeSurface(s);
+    s = nullptr;
+  }
   SDL_FreeSurface(decoded);
   if (!s) return nullptr;
-  // The art is made for twice the picture's size; a small window keeps only what it can show.
-  if (detail < 0.99f && s->w >= 64 && s->h >= 64) {
-    int w = std::max(1, static_cast<int>(std::lround(s->w * detail)));
-    int h = std::max(1, static_cast<int>(std::lround(s->h * detail)));
-    if (SDL_Surface* small =
-            SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-      if (SDL_SoftStretchLinear(s, nullptr, small, nullptr) == 0) {
-        SDL_FreeSurface(s);
-        s = small;
-      } else {
-        SDL_FreeSurface(small);
-      }
-    }
-  }
   SDL_LockSurface(s);
   BleedEdges(s);
   SDL_UnlockSurface(s);
@@ -158,14 +161,18 @@ SDL_Surface* SdlRenderDevice::Prepare(SDL_Surface* decoded, float detail) {
 
 bool SdlRenderDevice::Upload(Texture& texture, SDL_Surface* s, int pictureW, int pictureH) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-  if (!t) return false;
+  return t && Keep(texture, t, s->w, pictureW, pictureH);
+}
+
+bool SdlRenderDevice::Keep(Texture& texture, SDL_Texture* t, int keptW, int pictureW,
+                           int pictureH) {
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   auto handle = std::make_shared<TextureHandle>();
   handle->texture = t;
   handle->width = pictureW;
   handle->height = pictureH;
-  handle->scale = static_cast<float>(s->w) / static_cast<float>(pictureW);
+  handle->scale = static_cast<float>(keptW) / static_cast<float>(pictureW);
   handle->owner = token_;
   if (handles_.size() > 64 && handles_.size() > 2 * liveHandles_) PruneHandles();
   handles_.push_back(handle);
@@ -178,11 +185,34 @@ bool SdlRenderDevice::Upload(Texture& texture, SDL_Surface* s, int pictureW, int
 
 bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
   const int pictureW = decoded->w, pictureH = decoded->h;
-  SDL_Surface* s = Prepare(decoded, detail_);
-  if (!s) return false;
-  bool ok = Upload(texture, s, pictureW, pictureH);
-  SDL_FreeSurface(s);
-  return ok;
+  if (!software_) {
+    SDL_Surface* s = Prepare(decoded, detail_);
+    if (!s) return false;
+    bool ok = Upload(texture, s, pictureW, pictureH);
+    SDL_FreeSurface(s);
+    return ok;
+  }
+  // The software renderer's texture is a picture in memory: the rows go straight into it,
+  // with no copy of the whole picture on the way.
+  int w = 0, h = 0;
+  KeptSize(decoded, detail_, w, h);
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_Surface* into = nullptr;
+  if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0)
+    into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  bool ok = into && ConvertPictureInto(decoded, into);
+  if (ok) BleedEdges(into);
+  SDL_FreeSurface(into);
+  SDL_FreeSurface(decoded);
+  if (t && pixels) SDL_UnlockTexture(t);
+  if (!ok) {
+    if (t) SDL_DestroyTexture(t);
+    return false;
+  }
+  return Keep(texture, t, w, pictureW, pictureH);
 }
 
 PictureDecoder SdlRenderDevice::MakePictureDecoder() const {

@@ -58,9 +58,12 @@ class SdlRenderDevice : public RenderDevice {
   void UpdateDetail();
   void PruneHandles();
   bool Adopt(Texture& texture, SDL_Surface* decoded);
+  // The size a decoded picture is kept at for `detail`.
+  static void KeptSize(const SDL_Surface* decoded, float detail, int& w, int& h);
   // Converts, scales to `detail` and bleeds the edges; touches no device state. Frees decoded.
   static SDL_Surface* Prepare(SDL_Surface* decoded, float detail);
   bool Upload(Texture& texture, SDL_Surface* prepared, int pictureW, int pictureH);
+  bool Keep(Texture& texture, SDL_Texture* t, int keptW, int pictureW, int pictureH);
   // Checks the picture whole (picture_check.hpp), then decodes it.
   bool DecodeChecked(Texture& texture, const std::string& bytes);
   void Render(const DrawList& list);
