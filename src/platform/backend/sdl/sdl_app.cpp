@@ -79,13 +79,19 @@ SdlApp::~SdlApp() {
 bool SdlApp::Init(const SdlAppOptions& options) {
   if (s_->running) return true;
   SetHints();
+  // The first frame's pictures decode while the video driver starts and the window opens.
+  int plannedW = 0, plannedH = 0;
+  if (!options.firstPictures.empty() && SdlWindow::PlannedSize(options, plannedW, plannedH))
+    SdlRenderDevice::PrefetchPictures(options.firstPictures, plannedW, plannedH);
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     Log::Error(std::string("Display: cannot start video: ") + SDL_GetError());
+    SdlRenderDevice::DropPrefetched();
     return false;
   }
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   s_->window = std::make_unique<SdlWindow>();
   if (!s_->window->Open(options)) {
+    SdlRenderDevice::DropPrefetched();
     s_->window.reset();
     IMG_Quit();
     SDL_QuitSubSystem(kSubsystems);

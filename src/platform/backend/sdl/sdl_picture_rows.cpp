@@ -47,9 +47,10 @@ bool ConvertPictureInto(SDL_Surface* decoded, SDL_Surface* out) {
     if (same) {
       SDL_LockSurface(out);
       for (int r = 0; r < rows; ++r)
-        std::memcpy(static_cast<Uint8*>(out->pixels) + static_cast<size_t>(y + r) * out->pitch,
-                    static_cast<const Uint8*>(strip->pixels) + static_cast<size_t>(r) * strip->pitch,
-                    static_cast<size_t>(out->w) * 4);
+        std::memcpy(
+            static_cast<Uint8*>(out->pixels) + static_cast<size_t>(y + r) * out->pitch,
+            static_cast<const Uint8*>(strip->pixels) + static_cast<size_t>(r) * strip->pitch,
+            static_cast<size_t>(out->w) * 4);
       SDL_UnlockSurface(out);
     } else {
       SDL_Rect to{0, y / 2, out->w, rows / 2};

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iterator>
 
 #include "platform/backend/picture_check.hpp"
@@ -82,6 +83,28 @@ void BleedEdges(SDL_Surface* s) {
   }
 }
 
+// Pictures decoded on workers while the window opens, waiting for the device to upload them.
+struct Prefetched {
+  std::string file;
+  float detail = 1;
+  int width = 0, height = 0;
+  SDL_Surface* pixels = nullptr;  // prepared at `detail`; null when the file was refused
+};
+struct Prefetches {
+  std::vector<std::future<Prefetched>> work;
+  std::vector<Prefetched> ready;
+  // Waiting costs nothing the loader would not spend decoding the files itself.
+  std::vector<Prefetched>& Finished() {
+    for (auto& w : work) ready.push_back(w.get());
+    work.clear();
+    return ready;
+  }
+};
+Prefetches& Ahead() {
+  static Prefetches ahead;
+  return ahead;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForRenderer(SDL_Renderer* renderer) {
@@ -122,7 +145,49 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
   }
 }
 
+void SdlRenderDevice::PrefetchPictures(const std::vector<std::string>& files, int drawableW,
+                                       int drawableH) {
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  const float detail = DetailFor(Letterbox::Fit(drawableW, drawableH));
+  for (const std::string& file : files)
+    Ahead().work.push_back(std::async(std::launch::async, [file, detail] {
+      Prefetched p;
+      p.file = file;
+      p.detail = detail;
+      std::ifstream in(file, std::ios::binary);
+      const std::string bytes(std::istreambuf_iterator<char>(in), {});
+      if (!PictureIsWhole(bytes, p.width, p.height)) return p;
+      SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      if (SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr) {
+        p.width = decoded->w;
+        p.height = decoded->h;
+        p.pixels = Prepare(decoded, detail);
+      }
+      return p;
+    }));
+}
+
+void SdlRenderDevice::DropPrefetched() {
+  for (Prefetched& p : Ahead().Finished()) SDL_FreeSurface(p.pixels);
+  Ahead().ready.clear();
+}
+
+bool SdlRenderDevice::TakePrefetched(Texture& texture, const std::string& file) {
+  if (Ahead().work.empty() && Ahead().ready.empty()) return false;
+  auto& ready = Ahead().Finished();
+  auto it =
+      std::find_if(ready.begin(), ready.end(), [&](const Prefetched& p) { return p.file == file; });
+  if (it == ready.end()) return false;
+  Prefetched p = *it;
+  ready.erase(it);
+  // A window that opened at another size than planned decodes the picture again.
+  const bool ok = p.pixels && p.detail == detail_ && Upload(texture, p.pixels, p.width, p.height);
+  SDL_FreeSurface(p.pixels);
+  return ok;
+}
+
 SdlRenderDevice::~SdlRenderDevice() {
+  DropPrefetched();
   // Textures only this copy holds are freed while the device still counts as their owner.
   last_.commands.clear();
   text_.reset();
@@ -250,6 +315,7 @@ bool SdlRenderDevice::AdoptPicture(Texture& texture, DecodedPicture& picture) {
 }
 
 bool SdlRenderDevice::LoadTexture(Texture& texture, const std::string& file) {
+  if (TakePrefetched(texture, file)) return true;
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   return DecodeChecked(texture, std::string(std::istreambuf_iterator<char>(in), {}));
@@ -271,13 +337,17 @@ bool SdlRenderDevice::LoadTextureFromMemory(Texture& texture, const std::string&
   return true;
 }
 
+float SdlRenderDevice::DetailFor(const Letterbox& box) {
+  const float wanted = static_cast<float>(box.w) / (2 * Screen::width);
+  return wanted <= 0.5f ? 0.5f : wanted <= 0.75f ? 0.75f : 1.0f;
+}
+
 void SdlRenderDevice::UpdateDetail() {
   // Pictures drawn into a window (not the fixed offscreen one) keep the texels the window can
   // show: half at the picture's own size, all of them at twice that. In steps, so that a
   // window being resized does not decode everything again on every frame.
   if (surface_ || box_.empty()) return;
-  float wanted = static_cast<float>(box_.w) / (2 * Screen::width);
-  float step = wanted <= 0.5f ? 0.5f : wanted <= 0.75f ? 0.75f : 1.0f;
+  const float step = DetailFor(box_);
   if (step == detail_) return;
   detail_ = step;
   // The pictures decode again at the new detail when next drawn; the old ones go now.

@@ -35,6 +35,13 @@ class SdlRenderDevice : public RenderDevice {
   SdlRenderDevice(const SdlRenderDevice&) = delete;
   SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
 
+  // Starts decoding picture files on workers, at the detail a window of that drawable size
+  // keeps, so that loading them later only uploads them. Call before the window opens; a
+  // device takes each when LoadTexture asks for its file.
+  static void PrefetchPictures(const std::vector<std::string>& files, int drawableW, int drawableH);
+  // Frees whatever was decoded ahead and not taken.
+  static void DropPrefetched();
+
   bool LoadTexture(Texture& texture, const std::string& file) override;
   bool LoadTextureFromMemory(Texture& texture, const std::string& bytes) override;
   PictureDecoder MakePictureDecoder() const override;
@@ -55,7 +62,9 @@ class SdlRenderDevice : public RenderDevice {
  private:
   SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
   SDL_Texture* Resolve(Texture& texture, int& width, int& height, float& scale);
+  static float DetailFor(const Letterbox& box);
   void UpdateDetail();
+  bool TakePrefetched(Texture& texture, const std::string& file);
   void PruneHandles();
   bool Adopt(Texture& texture, SDL_Surface* decoded);
   // The size a decoded picture is kept at for `detail`.

@@ -52,8 +52,7 @@ TEST(ConvertPictureInto, GivesTheTexelsOfTheWholePictureConvertedThenScaled) {
   const Case cases[] = {
       {"palette with a colour key, same size", SDL_PIXELFORMAT_INDEX8, true, 301, 200, 301, 200},
       {"palette with a colour key, half", SDL_PIXELFORMAT_INDEX8, true, 301, 200, 151, 100},
-      {"palette with see-through entries, half", SDL_PIXELFORMAT_INDEX8, false, 300, 262, 150,
-       131},
+      {"palette with see-through entries, half", SDL_PIXELFORMAT_INDEX8, false, 300, 262, 150, 131},
       {"RGBA, same size", SDL_PIXELFORMAT_ABGR8888, false, 190, 150, 190, 150},
       {"RGBA, half", SDL_PIXELFORMAT_ABGR8888, false, 190, 150, 95, 75},
       {"RGBA, three quarters", SDL_PIXELFORMAT_ABGR8888, false, 200, 160, 150, 120},

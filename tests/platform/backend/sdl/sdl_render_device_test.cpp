@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/backend/headless/headless_devices.hpp"
@@ -272,6 +273,45 @@ TEST_F(SdlRenderDeviceTest, BothDevicesTakeTheSamePictures) {
     EXPECT_EQ(inHeadless.width, inWindow.width);
     EXPECT_EQ(inHeadless.height, inWindow.height);
   }
+}
+
+// Pictures decoded ahead while the window opens load as if read then, and only at the detail
+// the device keeps: a window that opened at another size decodes them again.
+TEST_F(SdlRenderDeviceTest, PicturesDecodedAheadLoadAsIfReadThen) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("coalside_prefetch_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string good = (dir / "good.png").string(), cut = (dir / "cut.png").string();
+  const std::string bytes = QuartersPng(128, 64);
+  std::ofstream(good, std::ios::binary) << bytes;
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  auto frameOf = [&](Texture& texture) {
+    DrawList list;
+    auto shared = std::make_shared<Texture>(texture);
+    list.commands.push_back(Rectangle(10, 10, 300, 150, Color::White(), shared));
+    DrawAndRead(list);
+    return pixels;
+  };
+  Texture direct;
+  ASSERT_TRUE(device->LoadTexture(direct, good));
+  const std::vector<uint8_t> want = frameOf(direct);
+
+  struct Case {
+    const char* name;
+    int drawableW, drawableH;  // the offscreen device keeps every texel, as 1920 x 1280 does
+  };
+  for (const Case& c :
+       {Case{"at the device's detail", 1920, 1280}, Case{"at another detail", 960, 640}}) {
+    SCOPED_TRACE(c.name);
+    SdlRenderDevice::PrefetchPictures({good, cut}, c.drawableW, c.drawableH);
+    Texture ahead, refused;
+    EXPECT_FALSE(device->LoadTexture(refused, cut));
+    ASSERT_TRUE(device->LoadTexture(ahead, good));
+    EXPECT_EQ(ahead.width, 128);
+    EXPECT_EQ(ahead.height, 64);
+    EXPECT_TRUE(frameOf(ahead) == want);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SdlRenderDeviceTest, TextIsAlignedInItsBoxWithAnOutlineUnderTheFill) {
