@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -239,6 +242,11 @@ bool SdlApp::RunFrame(World& world, const std::function<bool()>& keepGoing) {
       s_->audioPending = false;
       OpenAudio(world);
     }
+#ifdef __GLIBC__
+    // What the start-up held only for a moment (files, pictures decoded on the workers, whose
+    // memory pools would keep it) goes back to the system.
+    malloc_trim(0);
+#endif
   }
   PaceFrame();
   uint64_t now = SDL_GetPerformanceCounter();

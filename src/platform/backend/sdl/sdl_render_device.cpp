@@ -4,10 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <mutex>
 
 #include "platform/backend/picture_check.hpp"
 #include "platform/backend/sdl/sdl_picture_rows.hpp"
@@ -26,6 +28,9 @@ struct TextureHandle {
   int width = 0, height = 0;  // the picture's own size, in which sprites name their regions
   float scale = 1;            // texels kept per texel of the picture
   std::weak_ptr<int> owner;
+  uint64_t lastDrawn = 0;   // the device's frame count when last drawn
+  bool reloadable = false;  // its picture can be decoded again from its file or bytes
+  bool evicted = false;     // let go while unused; decoded again when next drawn
   ~TextureHandle() {
     if (texture && !owner.expired()) SDL_DestroyTexture(texture);
   }
@@ -91,12 +96,13 @@ struct Prefetched {
   SDL_Surface* pixels = nullptr;  // prepared at `detail`; null when the file was refused
 };
 struct Prefetches {
-  std::vector<std::future<Prefetched>> work;
-  std::vector<Prefetched> ready;
+  std::vector<std::future<void>> workers;
+  std::mutex lock;
+  std::vector<Prefetched> ready;  // under lock while the workers run
   // Waiting costs nothing the loader would not spend decoding the files itself.
   std::vector<Prefetched>& Finished() {
-    for (auto& w : work) ready.push_back(w.get());
-    work.clear();
+    for (auto& w : workers) w.get();
+    workers.clear();
     return ready;
   }
 };
@@ -149,21 +155,28 @@ void SdlRenderDevice::PrefetchPictures(const std::vector<std::string>& files, in
                                        int drawableH) {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   const float detail = DetailFor(Letterbox::Fit(drawableW, drawableH));
-  for (const std::string& file : files)
-    Ahead().work.push_back(std::async(std::launch::async, [file, detail] {
-      Prefetched p;
-      p.file = file;
-      p.detail = detail;
-      std::ifstream in(file, std::ios::binary);
-      const std::string bytes(std::istreambuf_iterator<char>(in), {});
-      if (!PictureIsWhole(bytes, p.width, p.height)) return p;
-      SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-      if (SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr) {
-        p.width = decoded->w;
-        p.height = decoded->h;
-        p.pixels = Prepare(decoded, detail);
+  // Two workers: enough to finish while the window opens, and few memory pools left behind.
+  auto queue = std::make_shared<std::vector<std::string>>(files);
+  auto next = std::make_shared<std::atomic<size_t>>(0);
+  for (int worker = 0; worker < 2; ++worker)
+    Ahead().workers.push_back(std::async(std::launch::async, [queue, next, detail] {
+      for (size_t i = (*next)++; i < queue->size(); i = (*next)++) {
+        Prefetched p;
+        p.file = (*queue)[i];
+        p.detail = detail;
+        std::ifstream in(p.file, std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        if (PictureIsWhole(bytes, p.width, p.height)) {
+          SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+          if (SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr) {
+            p.width = decoded->w;
+            p.height = decoded->h;
+            p.pixels = Prepare(decoded, detail);
+          }
+        }
+        std::lock_guard<std::mutex> hold(Ahead().lock);
+        Ahead().ready.push_back(std::move(p));
       }
-      return p;
     }));
 }
 
@@ -173,7 +186,7 @@ void SdlRenderDevice::DropPrefetched() {
 }
 
 bool SdlRenderDevice::TakePrefetched(Texture& texture, const std::string& file) {
-  if (Ahead().work.empty() && Ahead().ready.empty()) return false;
+  if (Ahead().workers.empty() && Ahead().ready.empty()) return false;
   auto& ready = Ahead().Finished();
   auto it =
       std::find_if(ready.begin(), ready.end(), [&](const Prefetched& p) { return p.file == file; });
@@ -239,6 +252,8 @@ bool SdlRenderDevice::Keep(Texture& texture, SDL_Texture* t, int keptW, int pict
   handle->height = pictureH;
   handle->scale = static_cast<float>(keptW) / static_cast<float>(pictureW);
   handle->owner = token_;
+  handle->lastDrawn = frames_;
+  handle->reloadable = !texture.path.empty() || !texture.encoded.empty();
   if (handles_.size() > 64 && handles_.size() > 2 * liveHandles_) PruneHandles();
   handles_.push_back(handle);
   ++liveHandles_;
@@ -318,7 +333,16 @@ bool SdlRenderDevice::LoadTexture(Texture& texture, const std::string& file) {
   if (TakePrefetched(texture, file)) return true;
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
-  return DecodeChecked(texture, std::string(std::istreambuf_iterator<char>(in), {}));
+  // Checked whole now, so that a bad file is refused as the scene loads; decoded when first
+  // drawn, so that what a scene never shows (another customer, a popup) takes no memory.
+  int width = 0, height = 0;
+  if (!PictureIsWhole(std::string(std::istreambuf_iterator<char>(in), {}), width, height))
+    return false;
+  if (texture.path.empty()) texture.path = file;
+  texture.width = width;
+  texture.height = height;
+  texture.native.reset();
+  return true;
 }
 
 bool SdlRenderDevice::DecodeChecked(Texture& texture, const std::string& bytes) {
@@ -366,6 +390,17 @@ void SdlRenderDevice::PruneHandles() {
   liveHandles_ = handles_.size();
 }
 
+void SdlRenderDevice::LetIdleTexturesGo() {
+  for (auto& weak : handles_) {
+    auto h = weak.lock();
+    if (!h || !h->texture || !h->reloadable || h->owner.lock() != token_) continue;
+    if (frames_ - h->lastDrawn < kIdleFrames) continue;
+    SDL_DestroyTexture(h->texture);
+    h->texture = nullptr;
+    h->evicted = true;
+  }
+}
+
 void SdlRenderDevice::ForgetTextures() {
   token_ = std::make_shared<int>(0);
   text_->Clear();
@@ -373,7 +408,7 @@ void SdlRenderDevice::ForgetTextures() {
 
 SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height, float& scale) {
   auto* h = static_cast<TextureHandle*>(texture.native.get());
-  if (!h || h->owner.lock() != token_) {
+  if (!h || h->owner.lock() != token_ || h->evicted) {
     SDL_Surface* s = nullptr;
     if (!texture.encoded.empty()) {
       SDL_RWops* rw =
@@ -395,6 +430,7 @@ SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height,
     }
     h = static_cast<TextureHandle*>(texture.native.get());
   }
+  h->lastDrawn = frames_;
   width = h->width;
   height = h->height;
   scale = h->scale;
@@ -552,6 +588,9 @@ void SdlRenderDevice::Draw(const DrawList& list) {
   }
   text_->EndFrame();
   drewFrame_ = true;
+  // Pictures a scene has stopped showing (the menus' backdrops, once a level runs) give their
+  // memory back, a few at a time rather than every frame.
+  if (++frames_ % 60 == 0) LetIdleTexturesGo();
 }
 
 bool SdlRenderDevice::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -66,6 +66,7 @@ class SdlRenderDevice : public RenderDevice {
   void UpdateDetail();
   bool TakePrefetched(Texture& texture, const std::string& file);
   void PruneHandles();
+  void LetIdleTexturesGo();
   bool Adopt(Texture& texture, SDL_Surface* decoded);
   // The size a decoded picture is kept at for `detail`.
   static void KeptSize(const SDL_Surface* decoded, float detail, int& w, int& h);
@@ -91,6 +92,9 @@ class SdlRenderDevice : public RenderDevice {
   std::unique_ptr<SdlTextCache> text_;
   Letterbox box_;
   bool drewFrame_ = false;
+  // Frames drawn; a picture not drawn for kIdleFrames is let go until it is drawn again.
+  static constexpr uint64_t kIdleFrames = 600;
+  uint64_t frames_ = 0;
   // Geometry of consecutive quads on one texture, drawn in one call.
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Vertex> vertices_;

@@ -294,6 +294,7 @@ TEST_F(SdlRenderDeviceTest, PicturesDecodedAheadLoadAsIfReadThen) {
   };
   Texture direct;
   ASSERT_TRUE(device->LoadTexture(direct, good));
+  EXPECT_EQ(direct.native, nullptr) << "a picture file is decoded when first drawn";
   const std::vector<uint8_t> want = frameOf(direct);
 
   struct Case {
@@ -312,6 +313,24 @@ TEST_F(SdlRenderDeviceTest, PicturesDecodedAheadLoadAsIfReadThen) {
     EXPECT_TRUE(frameOf(ahead) == want);
   }
   std::filesystem::remove_all(dir);
+}
+
+// A picture no frame has drawn for ten seconds gives its memory back and is decoded again
+// when it shows again, the same.
+TEST_F(SdlRenderDeviceTest, PicturesLetGoWhileUnusedDrawTheSameWhenTheyShowAgain) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("coalside_idle_" + std::to_string(::getpid()) + ".png");
+  std::ofstream(file, std::ios::binary) << QuartersPng(64, 32);
+  auto texture = std::make_shared<Texture>();
+  ASSERT_TRUE(device->LoadTexture(*texture, file.string()));
+  DrawList shown;
+  shown.commands.push_back(Rectangle(10, 10, 300, 150, Color::White(), texture));
+  DrawAndRead(shown);
+  const std::vector<uint8_t> before = pixels;
+  for (int frame = 0; frame < 11 * 60; ++frame) device->Draw(DrawList{});
+  DrawAndRead(shown);
+  EXPECT_TRUE(pixels == before);
+  std::filesystem::remove(file);
 }
 
 TEST_F(SdlRenderDeviceTest, TextIsAlignedInItsBoxWithAnOutlineUnderTheFill) {
@@ -392,7 +411,7 @@ TEST(SdlTextCache, EvictsTheOldestBeyondItsLimitButNeverWhatThisFrameUses) {
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   ASSERT_NE(renderer, nullptr);
   {
-    SdlTextCache cache(renderer, 2);
+    SdlTextCache cache(renderer, 2, 64u << 20, 3);
     auto key = [](const char* text) {
       SdlTextCache::Key k;
       k.font = kFont;
@@ -412,6 +431,11 @@ TEST(SdlTextCache, EvictsTheOldestBeyondItsLimitButNeverWhatThisFrameUses) {
     cache.Get(key("b"));
     cache.Get(key("c"));
     EXPECT_EQ(cache.blockCount(), 2u) << "the oldest, a, went";
+    for (int frame = 0; frame < 5; ++frame) {
+      cache.EndFrame();
+      cache.Get(key("c"));
+    }
+    EXPECT_EQ(cache.blockCount(), 1u) << "b, idle for more than three frames, went; c stays";
     SdlTextCache::Key missing = key("x");
     missing.font = "/no/such/font.ttf";
     EXPECT_EQ(cache.Get(missing), nullptr);
