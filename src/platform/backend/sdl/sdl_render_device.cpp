@@ -31,6 +31,7 @@ struct TextureHandle {
   uint64_t lastDrawn = 0;   // the device's frame count when last drawn
   bool reloadable = false;  // its picture can be decoded again from its file or bytes
   bool evicted = false;     // let go while unused; decoded again when next drawn
+  bool opaque = false;      // every texel covers fully: drawn at its own size, it is copied
   ~TextureHandle() {
     if (texture && !owner.expired()) SDL_DestroyTexture(texture);
   }
@@ -109,6 +110,42 @@ struct Prefetches {
 Prefetches& Ahead() {
   static Prefetches ahead;
   return ahead;
+}
+
+// Whether every texel of a decoded picture fully covers, judged before converting it: a
+// palette without see-through entries or colour key, or no alpha at all, or 32-bit texels
+// whose alpha is all full. Unsure counts as not.
+bool CoversFully(SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  if (SDL_HasColorKey(s)) return false;
+  if (f->palette) {
+    for (int i = 0; i < f->palette->ncolors; ++i)
+      if (f->palette->colors[i].a != 255) return false;
+    return true;
+  }
+  if (f->Amask == 0) return true;
+  if (f->BytesPerPixel != 4) return false;
+  SDL_LockSurface(s);
+  bool full = true;
+  for (int y = 0; y < s->h && full; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<Uint8*>(s->pixels) +
+                                                        static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w && full; ++x) full = (row[x] & f->Amask) == f->Amask;
+  }
+  SDL_UnlockSurface(s);
+  return full;
+}
+
+bool Opaque(SDL_Surface* s) {
+  SDL_LockSurface(s);
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<Uint8*>(s->pixels) +
+                                                        static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
 }
 
 }  // namespace
@@ -239,11 +276,11 @@ SDL_Surface* SdlRenderDevice::Prepare(SDL_Surface* decoded, float detail) {
 
 bool SdlRenderDevice::Upload(Texture& texture, SDL_Surface* s, int pictureW, int pictureH) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-  return t && Keep(texture, t, s->w, pictureW, pictureH);
+  return t && Keep(texture, t, s->w, pictureW, pictureH, Opaque(s));
 }
 
-bool SdlRenderDevice::Keep(Texture& texture, SDL_Texture* t, int keptW, int pictureW,
-                           int pictureH) {
+bool SdlRenderDevice::Keep(Texture& texture, SDL_Texture* t, int keptW, int pictureW, int pictureH,
+                           bool opaque) {
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   auto handle = std::make_shared<TextureHandle>();
@@ -253,6 +290,7 @@ bool SdlRenderDevice::Keep(Texture& texture, SDL_Texture* t, int keptW, int pict
   handle->scale = static_cast<float>(keptW) / static_cast<float>(pictureW);
   handle->owner = token_;
   handle->lastDrawn = frames_;
+  handle->opaque = opaque;
   handle->reloadable = !texture.path.empty() || !texture.encoded.empty();
   if (handles_.size() > 64 && handles_.size() > 2 * liveHandles_) PruneHandles();
   handles_.push_back(handle);
@@ -276,14 +314,19 @@ bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
   // with no copy of the whole picture on the way.
   int w = 0, h = 0;
   KeptSize(decoded, detail_, w, h);
+  // A picture that covers fully is kept in the window's own layout (the same bytes, the alpha
+  // byte unused), so that drawing it at its own size is a plain copy of rows.
+  const bool covers = CoversFully(decoded);
   SDL_Texture* t =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      SDL_CreateTexture(renderer_, covers ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                        SDL_TEXTUREACCESS_STREAMING, w, h);
   void* pixels = nullptr;
   int pitch = 0;
   SDL_Surface* into = nullptr;
   if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0)
     into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
   bool ok = into && ConvertPictureInto(decoded, into);
+  const bool opaque = ok && (covers || Opaque(into));
   if (ok) BleedEdges(into);
   SDL_FreeSurface(into);
   SDL_FreeSurface(decoded);
@@ -292,7 +335,7 @@ bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
     if (t) SDL_DestroyTexture(t);
     return false;
   }
-  return Keep(texture, t, w, pictureW, pictureH);
+  return Keep(texture, t, w, pictureW, pictureH, opaque);
 }
 
 PictureDecoder SdlRenderDevice::MakePictureDecoder() const {
@@ -406,7 +449,8 @@ void SdlRenderDevice::ForgetTextures() {
   text_->Clear();
 }
 
-SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height, float& scale) {
+SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height, float& scale,
+                                      bool& opaque) {
   auto* h = static_cast<TextureHandle*>(texture.native.get());
   if (!h || h->owner.lock() != token_ || h->evicted) {
     SDL_Surface* s = nullptr;
@@ -434,6 +478,7 @@ SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height,
   width = h->width;
   height = h->height;
   scale = h->scale;
+  opaque = h->opaque;
   return h->texture;
 }
 
@@ -446,8 +491,8 @@ void SdlRenderDevice::Flush() {
   indices_.clear();
 }
 
-bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, const DrawCommand& c,
-                                    const Vec2 (&p)[4]) {
+bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, bool opaque,
+                                    const DrawCommand& c, const Vec2 (&p)[4]) {
   if (c.src.w <= 0 || c.src.h <= 0) return false;
   Vec2 ex = p[1] - p[0], ey = p[3] - p[0];
   Vec2 far = p[0] + ex + ey;
@@ -475,7 +520,13 @@ bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, const Dra
     float x0 = std::floor(dst.x), y0 = std::floor(dst.y);
     SDL_FRect edges{x0, y0, std::max(1.f, std::floor(dst.x + dst.w) - x0),
                     std::max(1.f, std::floor(dst.y + dst.h) - y0)};
+    // An opaque picture at its own size (a backdrop) covers what is under it: copying it
+    // gives the same pixels as blending it, at a fraction of the cost.
+    const bool copy = opaque && col.a == 255 && edges.w == static_cast<float>(src.w) &&
+                      edges.h == static_cast<float>(src.h);
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(renderer_, texture, &src, &edges);
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   } else
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
                       mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
@@ -489,15 +540,16 @@ void SdlRenderDevice::DrawQuad(const DrawCommand& c) {
   SDL_Texture* texture = nullptr;
   int tw = 1, th = 1;
   float scale = 1;
+  bool opaque = false;
   if (c.texture) {
-    texture = Resolve(*c.texture, tw, th, scale);
+    texture = Resolve(*c.texture, tw, th, scale, opaque);
     if (!texture) return;
   }
   Vec2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = box_.ToDrawable(c.corners[i]);
   if (software_ && texture) {
     Flush();
-    if (CopyRectangle(texture, scale, c, p)) return;
+    if (CopyRectangle(texture, scale, opaque, c, p)) return;
   }
   if (texture != batchTexture_) Flush();
   batchTexture_ = texture;

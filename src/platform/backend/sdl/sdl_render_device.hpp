@@ -61,7 +61,7 @@ class SdlRenderDevice : public RenderDevice {
 
  private:
   SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
-  SDL_Texture* Resolve(Texture& texture, int& width, int& height, float& scale);
+  SDL_Texture* Resolve(Texture& texture, int& width, int& height, float& scale, bool& opaque);
   static float DetailFor(const Letterbox& box);
   void UpdateDetail();
   bool TakePrefetched(Texture& texture, const std::string& file);
@@ -73,13 +73,14 @@ class SdlRenderDevice : public RenderDevice {
   // Converts, scales to `detail` and bleeds the edges; touches no device state. Frees decoded.
   static SDL_Surface* Prepare(SDL_Surface* decoded, float detail);
   bool Upload(Texture& texture, SDL_Surface* prepared, int pictureW, int pictureH);
-  bool Keep(Texture& texture, SDL_Texture* t, int keptW, int pictureW, int pictureH);
+  bool Keep(Texture& texture, SDL_Texture* t, int keptW, int pictureW, int pictureH, bool opaque);
   // Checks the picture whole (picture_check.hpp), then decodes it.
   bool DecodeChecked(Texture& texture, const std::string& bytes);
   void Render(const DrawList& list);
   void Flush();
   void DrawQuad(const DrawCommand& c);
-  bool CopyRectangle(SDL_Texture* texture, float scale, const DrawCommand& c, const Vec2 (&p)[4]);
+  bool CopyRectangle(SDL_Texture* texture, float scale, bool opaque, const DrawCommand& c,
+                     const Vec2 (&p)[4]);
   void DrawText(const DrawCommand& c);
 
   SDL_Renderer* renderer_;

@@ -333,6 +333,50 @@ TEST_F(SdlRenderDeviceTest, PicturesLetGoWhileUnusedDrawTheSameWhenTheyShowAgain
   std::filesystem::remove(file);
 }
 
+// A picture that covers fully is copied when drawn at its own size; one with see-through
+// texels, or a tinted one, still lets what is under it show.
+TEST_F(SdlRenderDeviceTest, OnlyPicturesThatCoverFullyHideWhatIsUnderThem) {
+  const std::string opaque = QuartersPng(64, 32);
+  // The same quarters with the top left one see-through.
+  SDL_Surface* holed = IMG_Load_RW(SDL_RWFromConstMem(opaque.data(), int(opaque.size())), 1);
+  ASSERT_NE(holed, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(holed, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(holed);
+  SDL_Rect corner{0, 0, 32, 16};
+  SDL_FillRect(rgba, &corner, SDL_MapRGBA(rgba->format, 255, 0, 0, 0));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("coalside_cover_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  IMG_SavePNG(rgba, (dir / "holed.png").string().c_str());
+  SDL_FreeSurface(rgba);
+  std::ofstream(dir / "opaque.png", std::ios::binary) << opaque;
+
+  struct Case {
+    const char* name;
+    const char* file;
+    float alpha;
+    Rgba topLeft;
+  };
+  const Case cases[] = {
+      {"covering, at its own size", "opaque.png", 1, {255, 0, 0, 255}},
+      {"covering, half faded", "opaque.png", 0.5f, {128, 128, 128, 255}},
+      {"with a see-through quarter", "holed.png", 1, {0, 255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto texture = std::make_shared<Texture>();
+    ASSERT_TRUE(device->LoadTexture(*texture, (dir / c.file).string()));
+    DrawList list;
+    list.commands.push_back(Rectangle(0, 0, 960, 640, {0, 1, 1, 1}));
+    list.commands.push_back(Rectangle(100, 100, 64, 32, {1, 1, 1, c.alpha}, texture));
+    DrawAndRead(list);
+    ExpectColour(At(110, 105), c.topLeft, "top left");
+    const int a = int(std::lround(255 * c.alpha));
+    ExpectColour(At(100 + 48, 100 + 24), {a, 255, 255 - a, 255}, "bottom right, yellow");
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(SdlRenderDeviceTest, TextIsAlignedInItsBoxWithAnOutlineUnderTheFill) {
   const Rgba black{0, 0, 0, 255};
   Rect left{0, 0, 480, 100}, right{480, 0, 480, 100};
