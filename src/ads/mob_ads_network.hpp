@@ -7,6 +7,7 @@
 #include "platform/ads/banner_view.hpp"
 #include "platform/ads/interstitial_ad.hpp"
 #include "platform/core/behaviour.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace coalside {
 
@@ -37,6 +38,11 @@ class MobAdsNetwork : public engine::Behaviour {
   static inline std::shared_ptr<engine::ads::InterstitialAd> interstitial;
   static inline bool FirstTimeFlag = false;
   static inline bool isBannerLoaded = false;
+  ENGINE_RESET_STATIC(AppIDFinal);
+  ENGINE_RESET_STATIC(bannerView);
+  ENGINE_RESET_STATIC(interstitial);
+  ENGINE_RESET_STATIC(FirstTimeFlag);
+  ENGINE_RESET_STATIC(isBannerLoaded);
 
   // Start-up: only the first object of the process acts.
   void Start() override;
@@ -82,6 +88,11 @@ class MobAdsNetwork : public engine::Behaviour {
   static inline std::string ThirdInterstitialFinal;
   static inline std::string BannerFinal;
   static inline std::string PackageNameFinal;
+  ENGINE_RESET_STATIC(FirstInterstitialFinal);
+  ENGINE_RESET_STATIC(SecondInterstitialFinal);
+  ENGINE_RESET_STATIC(ThirdInterstitialFinal);
+  ENGINE_RESET_STATIC(BannerFinal);
+  ENGINE_RESET_STATIC(PackageNameFinal);
 };
 
 }  // namespace coalside

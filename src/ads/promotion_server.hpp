@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/sys/process_state.hpp"
+
 namespace coalside {
 
 // Where the promotion picture, link and switch come from. The base address is the command
@@ -24,6 +26,7 @@ class PromotionServer {
 
  private:
   static inline std::optional<std::string> override_;
+  ENGINE_RESET_STATIC(override_);
 };
 
 }  // namespace coalside

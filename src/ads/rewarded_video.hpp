@@ -6,6 +6,7 @@
 #include "platform/ads/ad_event.hpp"
 #include "platform/ads/rewarded_ad.hpp"
 #include "platform/core/behaviour.hpp"
+#include "platform/sys/process_state.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace coalside {
@@ -21,6 +22,9 @@ class RewardedVideo : public engine::Behaviour {
   static inline std::string PelorinRewardedVideoID = "test-publisher/rewarded-1";
   static inline std::shared_ptr<engine::ads::RewardedAd> rewardedAd;
   static inline bool FirstTimeFlag = false;
+  ENGINE_RESET_STATIC(PelorinRewardedVideoID);
+  ENGINE_RESET_STATIC(rewardedAd);
+  ENGINE_RESET_STATIC(FirstTimeFlag);
 
   ActiveScene activeScene = ActiveScene::MainMenu;
 
@@ -43,6 +47,8 @@ class RewardedVideo : public engine::Behaviour {
  private:
   static inline std::string RewardedInterstitialFinal;
   static inline std::string adUnitId;
+  ENGINE_RESET_STATIC(RewardedInterstitialFinal);
+  ENGINE_RESET_STATIC(adUnitId);
 };
 
 }  // namespace coalside

@@ -16,6 +16,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/sys/log.hpp"
+#include "platform/sys/process_state.hpp"
 #include "platform/time/time.hpp"
 #include "services/game_settings.hpp"
 
@@ -31,6 +32,7 @@ namespace coalside {
 using engine::Log;
 
 int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
+  // Not reset: the page's one window.
   static engine::WebApp app;
   if (!app.Init()) {
     Log::Error("Could not start the game in this page");
@@ -80,6 +82,7 @@ bool TakeScreenshot(const std::string&) {
 // with "aim", where a finger presses it (the middle of its sprite, else of its collider, else
 // its position) in the game's screen pixels from the top left. Valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* coalside_web_dump() {
+  // Not reset: the answer of the last call.
   static std::string text;
   if (!engine::World::HasCurrent()) return "{}";
   engine::World& world = engine::World::Current();
@@ -109,6 +112,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* coalside_web_dump() {
 namespace {
 std::map<int, std::string>& HttpResults() {
   static std::map<int, std::string> results;
+  [[maybe_unused]] static const bool registered =
+      engine::ProcessState::Register("HttpResults results", [] { results.clear(); });
   return results;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.hpp"
+#include "platform/sys/process_state.hpp"
 #include "platform/ui/text.hpp"
 
 namespace coalside {
@@ -12,6 +13,7 @@ class CharacterManager : public engine::Behaviour {
   ENGINE_COMPONENT(CharacterManager)
  public:
   static inline engine::Ref<CharacterManager> instance;
+  ENGINE_RESET_STATIC(instance);
 
   std::vector<engine::Ref<engine::GameObject>> arrayOfTotalCharacter;
   std::vector<engine::Ref<engine::GameObject>> arrayOfCharactersInScene;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/behaviour.hpp"
+#include "platform/sys/process_state.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 
@@ -20,8 +21,10 @@ class LoadingScene : public engine::Behaviour {
 
   // The next pass may show an interstitial; raised by a level button, lowered at 20%.
   static inline bool showVideoAd = false;
+  ENGINE_RESET_STATIC(showVideoAd);
   // Interstitial attempts on the way into a level in this process.
   static inline int32_t AdNumber = 0;
+  ENGINE_RESET_STATIC(AdNumber);
 
   engine::Ref<engine::Image> LoadingBar;
   engine::Ref<engine::Text> percentageText;
@@ -53,6 +56,7 @@ class LoadingScene : public engine::Behaviour {
   float fill_ = 0;
 
   static inline int32_t SceneNumber = 0;
+  ENGINE_RESET_STATIC(SceneNumber);
 };
 
 }  // namespace coalside

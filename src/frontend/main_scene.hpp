@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/behaviour.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace coalside {
 
@@ -13,6 +14,7 @@ class MainScene : public engine::Behaviour {
 
   // The kept music object; none until the first visit.
   static inline engine::Ref<engine::GameObject> BgMusic;
+  ENGINE_RESET_STATIC(BgMusic);
 
   void Start() override;
   // Banner, then show it, then the first interstitial.

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/behaviour.hpp"
+#include "platform/sys/process_state.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/image.hpp"
 
@@ -15,6 +16,7 @@ class RateUsScript : public engine::Behaviour {
   ENGINE_COMPONENT(RateUsScript)
  public:
   static inline engine::Ref<RateUsScript> instance;
+  ENGINE_RESET_STATIC(instance);
 
   engine::Ref<engine::Image> blackTexture;
   engine::Ref<engine::GameObject> rateUsPopUp;
@@ -38,6 +40,7 @@ class RateUsScript : public engine::Behaviour {
   engine::Tween& TweenDim(float alpha);
 
   static inline int32_t iterationCounter = 0;
+  ENGINE_RESET_STATIC(iterationCounter);
 };
 
 }  // namespace coalside

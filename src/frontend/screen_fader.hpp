@@ -3,6 +3,7 @@
 
 #include "platform/core/behaviour.hpp"
 #include "platform/data/sprite.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace coalside {
 
@@ -12,6 +13,7 @@ class ScreenFader : public engine::Behaviour {
   ENGINE_COMPONENT(ScreenFader)
  public:
   static inline engine::Ref<ScreenFader> instance;
+  ENGINE_RESET_STATIC(instance);
 
   engine::Sprite FadingTexture;
   float FadingSpeed = 0.8f;

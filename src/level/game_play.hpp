@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/core/behaviour.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace coalside {
 
@@ -12,6 +13,7 @@ class GamePlay : public engine::Behaviour {
   ENGINE_COMPONENT(GamePlay)
  public:
   static inline engine::Ref<GamePlay> instance;
+  ENGINE_RESET_STATIC(instance);
 
   GameState GameStates() const { return gameStates; }
   // Stores the state first, then reacts: End runs the ending now, Start starts the

@@ -7,6 +7,7 @@
 #include "platform/data/audio_clip.hpp"
 #include "platform/data/sprite.hpp"
 #include "platform/fx/particle_system.hpp"
+#include "platform/sys/process_state.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 
@@ -20,8 +21,10 @@ class MainScript : public engine::Behaviour {
   ENGINE_COMPONENT(MainScript)
  public:
   static inline engine::Ref<MainScript> instance;
+  ENGINE_RESET_STATIC(instance);
   // A station tutorial is on screen: the timer and every patience bar stand still.
   static inline bool isTutorial = false;
+  ENGINE_RESET_STATIC(isTutorial);
 
   engine::Ref<engine::Image> blackTexture;
   engine::Ref<engine::GameObject> StartingPage;

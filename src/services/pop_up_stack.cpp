@@ -53,9 +53,4 @@ void PopUpStack::SpendBack() {
   takenPress_ = Input::BackPresses();
 }
 
-void PopUpStack::Reset() {
-  open_.clear();
-  takenPress_ = 0;
-}
-
 }  // namespace coalside

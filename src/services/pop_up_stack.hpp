@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/game_object.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace coalside {
 
@@ -27,9 +28,6 @@ class PopUpStack {
   // take the same held key as its own.
   static void SpendBack();
 
-  // A new launch: nothing open (tests).
-  static void Reset();
-
  private:
   struct Entry {
     engine::Ref<engine::Object> owner;
@@ -38,8 +36,10 @@ class PopUpStack {
   };
   static void Prune();
   static inline std::vector<Entry> open_;
+  ENGINE_RESET_STATIC(open_);
   // The press (Input::BackPresses) that closed a pop-up; 0 for none.
   static inline uint64_t takenPress_ = 0;
+  ENGINE_RESET_STATIC(takenPress_);
 };
 
 }  // namespace coalside

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/behaviour.hpp"
 #include "platform/data/audio_clip.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace coalside {
 
@@ -14,6 +15,7 @@ class SoundManager : public engine::Behaviour {
  public:
   using Clip = std::shared_ptr<engine::AudioClip>;
   static inline engine::Ref<SoundManager> instance;
+  ENGINE_RESET_STATIC(instance);
 
   engine::Ref<engine::AudioSource> effectSource;
   engine::Ref<engine::AudioSource> loopSource;

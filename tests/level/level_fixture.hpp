@@ -40,30 +40,14 @@ enum Dish : unsigned {
 class LevelTest : public ::testing::Test {
  protected:
   LevelTest() { Fresh(); }
-  ~LevelTest() override {
-    world_.reset();
-    Reset();
-  }
 
-  // A new world and an empty store, for the next row of a table.
+  // A new world, with the process as it started, for the next row of a table.
   void Fresh() {
     world_.reset();
-    Reset();
     world_ = std::make_unique<testing_support::TestWorld>();
   }
   testing_support::TestWorld& tw() { return *world_; }
   const testing_support::TestWorld& tw() const { return *world_; }
-
-  // Process-wide state that one test must not hand to the next.
-  static void Reset() {
-    SelectionScene::ResetRecord();
-    MainScript::isTutorial = false;
-    engine::Time::SetTimeScale(1);
-    engine::AudioListener::SetVolume(1);
-    LoadingScene::showVideoAd = false;
-    // An advert left on screen by an earlier test would take every press.
-    engine::ads::TestAdNetwork::Reset();
-  }
 
   // The level settings record; a menu without a lone first dish starts no tutorial.
   static void SetLevel(int number, int customers, int seconds, int target = 30,

@@ -6,23 +6,17 @@
 #include <cstdio>
 
 #include "app/input_script.hpp"
-#include "frontend/rate_us_script.hpp"
-#include "platform/ads/test_ad_network.hpp"
-#include "platform/audio/audio_source.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/data/scene_loader.hpp"
 #include "platform/data/scene_manager.hpp"
-#include "platform/data/string_table.hpp"
 #include "platform/input/input.hpp"
-#include "platform/net/http.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/store/store.hpp"
 #include "platform/sys/application.hpp"
 #include "platform/sys/log.hpp"
+#include "platform/sys/process_state.hpp"
 #include "platform/sys/random.hpp"
 #include "platform/time/time.hpp"
-#include "services/pop_up_stack.hpp"
 
 namespace testing_support {
 
@@ -35,22 +29,13 @@ engine::HeadlessAudioDevice* Recorder() {
 }  // namespace
 
 TestWorld::TestWorld() {
-  engine::Store::Instance().Close();
-  // No advert left on screen by an earlier test may swallow this one's taps.
-  engine::ads::TestAdNetwork::Reset();
+  // Every static as the process started: an empty in-memory store, no advert on screen, fresh
+  // headless devices, no pop-up open.
+  engine::ProcessState::ResetAll();
   engine::Random::Seed(1);
-  engine::Application::ResetQuit();
-  // English and every sound group at full, whatever the machine's language or an earlier test.
+  // English, whatever the machine's language.
   engine::Application::SetLocaleSource([] { return std::string(); });
-  engine::StringTable::Clear();
-  engine::AudioSource::SetGroupVolume("music", 1);
-  engine::AudioSource::SetGroupVolume("effects", 1);
-  // A launch of its own: no pop-up open, the rate-us count from 0, the real network answer.
-  coalside::PopUpStack::Reset();
-  coalside::RateUsScript::ResetCounter();
-  engine::Http::OverrideReachability(std::nullopt);
   engine::SceneManager::SetWaitForBackgroundLoads(true);
-  if (auto* r = Recorder()) r->played.clear();
   sink_ = engine::Log::AddSink([this](engine::LogLevel level, const std::string& m) {
     log_.push_back(std::string(1, engine::Log::LevelLetter(level)) + " " + m);
   });

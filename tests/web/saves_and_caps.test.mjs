@@ -1,6 +1,6 @@
 // The browser build against what a phone meets: a save in local storage that holds odd bytes or
 // sits in a full quota, and servers whose answers never end or never say how long they are.
-// Needs build-web/ (scripts/web.sh --build-only). Serves on 127.0.0.1:18140 (or
+// Needs build-web/ (scripts/web.sh --build-only). Serves on a free port of 127.0.0.1 (or
 // $COALSIDE_WEB_TEST_PORT).
 import assert from 'node:assert/strict';
 import {createReadStream, existsSync, statSync} from 'node:fs';
@@ -13,8 +13,7 @@ import {openPhonePage, phone} from './phone_page.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = process.env.COALSIDE_WEB_DIR || join(root, 'build-web');
-const port = Number(process.env.COALSIDE_WEB_TEST_PORT || 18140);
-const base = `http://127.0.0.1:${port}/`;
+let base;
 const MB = 1 << 20;
 
 let server, browser, page;
@@ -111,8 +110,9 @@ before(async () => {
   server = createServer(serve);
   await new Promise((resolve, reject) => {
     server.on('error', reject);
-    server.listen(port, '127.0.0.1', resolve);
+    server.listen(Number(process.env.COALSIDE_WEB_TEST_PORT || 0), '127.0.0.1', resolve);
   });
+  base = `http://127.0.0.1:${server.address().port}/`;
   ({browser, page} = await openPhonePage((line) => lines.push(line)));
 });
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/behaviour.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/sys/process_state.hpp"
 #include "platform/ui/text.hpp"
 
 namespace coalside {
@@ -25,8 +26,21 @@ class SelectionScene : public engine::Behaviour {
   static inline bool isPapperFriesOn = false;
   static inline bool isSaltyFriesOn = false;
   static inline bool isSpicyFriesOn = false;
+  ENGINE_RESET_STATIC(numberOfCharacterApears);
+  ENGINE_RESET_STATIC(selectedLevelNumber);
+  ENGINE_RESET_STATIC(selectedTimeForThisLevel);
+  ENGINE_RESET_STATIC(TargetCoinsForThisLevel);
+  ENGINE_RESET_STATIC(isBBQOn);
+  ENGINE_RESET_STATIC(isSteakOn);
+  ENGINE_RESET_STATIC(isSausageOn);
+  ENGINE_RESET_STATIC(isAppleJuiceOn);
+  ENGINE_RESET_STATIC(isOrangeJuiceOn);
+  ENGINE_RESET_STATIC(isStrawberryJuiceOn);
+  ENGINE_RESET_STATIC(isPapperFriesOn);
+  ENGINE_RESET_STATIC(isSaltyFriesOn);
+  ENGINE_RESET_STATIC(isSpicyFriesOn);
 
-  // Back to the values of a fresh process (tests start from here).
+  // Back to the values of a fresh process, for the next row of a test's table.
   static void ResetRecord();
 
   engine::Ref<engine::GameObject> nextButton;

@@ -1,11 +1,14 @@
 #include "platform/ads/ad_network_a.hpp"
 
 #include "platform/ads/test_ad_network.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace engine::ads {
 namespace {
 std::shared_ptr<AdNetworkA::Provider>& Current() {
   static std::shared_ptr<AdNetworkA::Provider> provider;
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("AdNetworkA provider", [] { provider.reset(); });
   return provider;
 }
 }  // namespace

@@ -1,11 +1,14 @@
 #include "platform/ads/ad_network_b.hpp"
 
 #include "platform/ads/test_ad_network.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace engine::ads {
 namespace {
 std::shared_ptr<AdNetworkB::Provider>& Current() {
   static std::shared_ptr<AdNetworkB::Provider> provider;
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("AdNetworkB provider", [] { provider.reset(); });
   return provider;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/ads/test_ad_overlay.hpp"
 #include "platform/core/world.hpp"
 #include "platform/sys/log.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace engine::ads {
 namespace {
@@ -69,6 +70,8 @@ struct State {
 
 State& S() {
   static State state;
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("TestAdNetwork state", [] { TestAdNetwork::Reset(); });
   return state;
 }
 
@@ -459,11 +462,13 @@ void TestAdNetwork::Tick(double realDelta) {
 }
 
 std::shared_ptr<AdNetworkA::Provider> TestAdNetwork::ProviderA() {
+  // Not reset: what it does lives in the network\'s state.
   static auto provider = std::make_shared<ProviderAImpl>();
   return provider;
 }
 
 std::shared_ptr<AdNetworkB::Provider> TestAdNetwork::ProviderB() {
+  // Not reset: what it does lives in the network\'s state.
   static auto provider = std::make_shared<ProviderBImpl>();
   return provider;
 }

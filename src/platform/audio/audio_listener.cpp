@@ -3,11 +3,13 @@
 #include "platform/backend/backend.hpp"
 #include "platform/core/math.hpp"
 #include "platform/data/reflect.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace engine {
 namespace {
 float g_volume = 1;
-}
+ENGINE_RESET_STATIC(g_volume);
+}  // namespace
 
 ENGINE_REGISTER(AudioListener) {}
 

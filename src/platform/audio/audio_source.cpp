@@ -10,6 +10,7 @@
 #include "platform/core/math.hpp"
 #include "platform/data/reflect.hpp"
 #include "platform/sys/log.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace engine {
 
@@ -34,6 +35,8 @@ AudioSource::~AudioSource() {
 namespace {
 std::map<std::string, float, std::less<>>& Groups() {
   static std::map<std::string, float, std::less<>> groups;
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("AudioSource groups", [] { groups.clear(); });
   return groups;
 }
 std::string_view GroupName(const std::string& name) {

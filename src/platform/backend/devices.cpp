@@ -6,15 +6,20 @@
 #include "platform/backend/picture_check.hpp"
 #include "platform/data/assets.hpp"
 #include "platform/sys/log.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace engine {
 namespace {
 std::unique_ptr<RenderDevice>& RenderSlot() {
   static std::unique_ptr<RenderDevice> device = std::make_unique<HeadlessRenderDevice>();
+  [[maybe_unused]] static const bool registered = ProcessState::Register(
+      "Devices render device", [] { device = std::make_unique<HeadlessRenderDevice>(); });
   return device;
 }
 std::unique_ptr<AudioDevice>& AudioSlot() {
   static std::unique_ptr<AudioDevice> device = std::make_unique<HeadlessAudioDevice>();
+  [[maybe_unused]] static const bool registered = ProcessState::Register(
+      "Devices audio device", [] { device = std::make_unique<HeadlessAudioDevice>(); });
   return device;
 }
 // The content cache reads pictures through whichever render device is in use.

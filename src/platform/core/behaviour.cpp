@@ -8,8 +8,9 @@
 
 namespace engine {
 namespace {
+// Not reset: a routine's id stays unique in the whole process.
 Behaviour::RoutineId g_nextRoutineId = 1;
-}
+}  // namespace
 
 bool Behaviour::isActiveAndEnabled() const {
   return enabled() && gameObject() && gameObject()->activeInHierarchy();

@@ -3,11 +3,13 @@
 namespace engine {
 
 std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
+  // Not reset: objects of one world may outlive a reset, and old handles must stay stale.
   static std::vector<Slot> slots(1);
   return slots;
 }
 
 std::vector<uint32_t>& ObjectTable::FreeList() {
+  // Not reset: goes with the slots.
   static std::vector<uint32_t> list;
   return list;
 }

@@ -5,12 +5,14 @@
 namespace engine {
 namespace {
 std::unordered_map<std::string, const TypeInfo*>& Types() {
+  // Not reset: every type registers at start-up.
   static std::unordered_map<std::string, const TypeInfo*> types;
   return types;
 }
 }  // namespace
 
 uint32_t TypeInfo::NextIndex() {
+  // Not reset: goes with the types.
   static std::atomic<uint32_t> next{0};
   return next++;
 }

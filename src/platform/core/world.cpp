@@ -7,6 +7,7 @@
 
 namespace engine {
 namespace {
+// Not reset: the world being stepped sets it and puts back the one before.
 World* g_current = nullptr;
 constexpr double kEpsilon = 1e-7;
 
@@ -17,11 +18,13 @@ Behaviour* AsBehaviour(Component* c) {
 }  // namespace
 
 size_t World::NextTypeMemoSlot() {
+  // Not reset: each type's slot is taken once, at its first look-up.
   static size_t next = 0;
   return next++;
 }
 
 std::vector<World::Factory>& World::Factories() {
+  // Not reset: the services register at start-up.
   static std::vector<Factory> factories;
   return factories;
 }

@@ -32,6 +32,8 @@ struct Caches {      // NOLINT(bugprone-exception-escape): json's noexcept move
 };
 
 Caches& State() {
+  // Not reset: what content files hold, and no run changes them; whoever sets another root
+  // puts the one before back.
   static Caches caches;
   return caches;
 }
@@ -320,6 +322,7 @@ Sprite Assets::GetSprite(const std::string& name) {
 }
 
 namespace {
+// Not reset: the device layer installs it once, at start-up.
 Assets::PictureReader g_pictureReader = nullptr;
 }  // namespace
 

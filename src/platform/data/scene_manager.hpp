@@ -8,6 +8,7 @@
 
 #include "platform/core/world.hpp"
 #include "platform/data/scene_loader.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace engine {
 
@@ -80,6 +81,7 @@ class SceneManager : public WorldService {
   std::optional<Request> direct_;
   std::vector<Background> background_;
   static inline bool waitForBackground_ = false;
+  ENGINE_RESET_STATIC(waitForBackground_);
 };
 
 }  // namespace engine

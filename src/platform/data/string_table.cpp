@@ -123,6 +123,8 @@ std::string StringTable::Lookup(const std::string& text) {
   for (const std::string& pattern : patterns_)
     if (Match(pattern, text, values)) return Fill(entries_[pattern], values);
   static std::set<std::pair<std::string, std::string>> said;
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("StringTable said", [] { said.clear(); });
   if (said.size() < kMaxShown && said.insert({name_, text}).second)
     Log::Warning("No '" + name_ + "' text for '" + OneLine(text) + "'");
   return text;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/process_state.hpp"
+
 namespace engine {
 
 // Marks a text of the code that players read, so that the check of the tables finds it; the
@@ -50,6 +52,10 @@ class StringTable {
   static inline Entries entries_;
   static inline std::vector<std::string> patterns_;
   static inline std::map<std::string, std::string> shown_;
+  ENGINE_RESET_STATIC(name_);
+  ENGINE_RESET_STATIC(entries_);
+  ENGINE_RESET_STATIC(patterns_);
+  ENGINE_RESET_STATIC(shown_);
 };
 
 }  // namespace engine

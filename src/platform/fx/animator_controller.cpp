@@ -343,6 +343,7 @@ struct ControllerCache {
   std::unordered_map<std::string, ControllerRef> byPath;
 };
 ControllerCache& Cache() {
+  // Not reset: what content files hold, and no run changes them.
   static ControllerCache cache;
   return cache;
 }

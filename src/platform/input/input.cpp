@@ -3,12 +3,15 @@
 #include <mutex>
 
 #include "platform/core/world.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace engine {
 namespace {
 
 std::vector<Input::Event>& Pending() {
   static std::vector<Input::Event> pending;
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("Input pending", [] { pending.clear(); });
   return pending;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/math.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace engine {
 
@@ -29,6 +30,8 @@ struct Screen {
  private:
   static inline Rect visible_{0, 0, width, height};
   static inline Rect safe_{0, 0, width, height};
+  ENGINE_RESET_STATIC(visible_);
+  ENGINE_RESET_STATIC(safe_);
 };
 
 // The primary pointer (mouse button 0 or the first touch) and the Back key, as seen by one
@@ -60,10 +63,20 @@ class Input {
   static void Reset();
 
  private:
-  static inline bool down_ = false, up_ = false, held_ = false;
-  static inline bool backDown_ = false, backHeld_ = false;
+  static inline bool down_ = false;
+  static inline bool up_ = false;
+  static inline bool held_ = false;
+  static inline bool backDown_ = false;
+  static inline bool backHeld_ = false;
   static inline uint64_t backPresses_ = 0;
   static inline Vec2 position_{};
+  ENGINE_RESET_STATIC(down_);
+  ENGINE_RESET_STATIC(up_);
+  ENGINE_RESET_STATIC(held_);
+  ENGINE_RESET_STATIC(backDown_);
+  ENGINE_RESET_STATIC(backHeld_);
+  ENGINE_RESET_STATIC(backPresses_);
+  ENGINE_RESET_STATIC(position_);
 };
 
 }  // namespace engine

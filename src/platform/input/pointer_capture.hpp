@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/input/input.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace engine {
 
@@ -9,6 +10,7 @@ namespace engine {
 // in the world below sees it, whether it polls the pointer or waits for press callbacks.
 struct PointerCapture {
   static inline bool uiOwnsPress = false;
+  ENGINE_RESET_STATIC(uiOwnsPress);
 };
 
 // The pointer as the world under the UI sees it: a gesture the UI owns is neither a press, a

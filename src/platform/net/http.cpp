@@ -17,6 +17,7 @@
 #include "platform/core/world.hpp"
 #include "platform/net/network_interfaces.hpp"
 #include "platform/sys/log.hpp"
+#include "platform/sys/process_state.hpp"
 
 #ifndef COALSIDE_VERSION
 #define COALSIDE_VERSION "dev"
@@ -75,6 +76,7 @@ struct State {
 // Leaked on purpose: a joinable thread in a static destructor would terminate the program if
 // the game exits without Shutdown.
 State& GetState() {
+  // Not reset: the worker and its queue, which Http::Shutdown ends and empties.
   static State* state = new State;
   return *state;
 }
@@ -249,6 +251,7 @@ void RunPreparer(State& s) {
 }
 
 void EnsureWorker(State& s) {
+  // Not reset: the HTTP library is set up once in a process.
   static std::once_flag global;
   std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   std::lock_guard life(s.lifecycle);
@@ -364,6 +367,8 @@ void Http::Shutdown() {
 namespace {
 std::optional<NetworkReachability>& ReachabilityOverride() {
   static std::optional<NetworkReachability> answer;
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("Http answer", [] { answer.reset(); });
   return answer;
 }
 }  // namespace

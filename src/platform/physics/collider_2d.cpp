@@ -20,6 +20,7 @@ void Collider2D::WorldHull(std::vector<Vec2>& out) const {
   WorldOutline(out);
   if (OutlineIsConvex()) return;
   // Reused: contacts ask for every hull every frame.
+  // Not reset: scratch, filled again at each call.
   static thread_local std::vector<Vec2> outline;
   outline.swap(out);
   ConvexHull(outline, out);

@@ -87,6 +87,7 @@ bool PolygonContainsPoint(std::span<const Vec2> outline, Vec2 p) {
 void ConvexHull(std::span<const Vec2> points, std::vector<Vec2>& out) {
   out.clear();
   if (points.empty()) return;
+  // Not reset: scratch, filled again at each call.
   static thread_local std::vector<Vec2> sorted;
   sorted.assign(points.begin(), points.end());
   std::sort(sorted.begin(), sorted.end(),

@@ -21,8 +21,8 @@ class PressCallbacks : public WorldService {
   // The object that holds the current press, or null.
   GameObject* pressed() const { return pressed_.get(); }
 
-  // The smallest side of a touch box in world units; 0 tests the shapes alone. The game sets
-  // it once for a fingertip.
+  // The smallest side of a touch box in world units; 0 tests the shapes alone. Not reset: the
+  // game sets it once, at start-up, for a fingertip.
   static inline float minTouchSide = 0;
   // The box a press on a shape with this world box is tested against: the box itself, grown
   // about its middle on each side shorter than minTouchSide.

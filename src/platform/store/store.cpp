@@ -121,17 +121,6 @@ int Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
 
 }  // namespace
 
-Store& Store::Instance() {
-  static Store store;
-  return store;
-}
-
-Store::Store() = default;
-
-Store::~Store() {
-  CloseHandles();
-}
-
 bool Store::Open(const std::string& dir) {
   Close();
   try {
@@ -442,22 +431,6 @@ void Store::CloseHandles() {
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   path_.clear();
-}
-
-void Store::Close() {
-  Retry();
-  if (db_) Flush();
-  CloseHandles();
-  values_.clear();
-  pending_.clear();
-  retryPath_.clear();
-  writeFailing_ = false;
-}
-
-bool Store::Save() {
-  Retry();
-  if (!retryPath_.empty()) return false;
-  return !db_ || Flush();
 }
 
 int64_t Store::Stored(const std::string& key) {

@@ -1,12 +1,44 @@
-// The store's changes of a value, shared by the file and the browser backends: each is applied
-// to the value in memory at once, and to the value the save holds with the next write.
+// The store itself, shared by the file and the browser backends: the values in memory, the
+// changes waiting for the save (each applied to the value in memory at once, and to the value
+// the save holds with the next write), closing and saving. Each backend opens, loads and writes
+// its save (store.cpp, backend/web/web_store.cpp).
 #include <algorithm>
 #include <functional>
 #include <limits>
 
 #include "platform/store/store.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace engine {
+
+Store& Store::Instance() {
+  static Store store;
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("Store store", [] { store.Close(); });
+  return store;
+}
+
+Store::Store() = default;
+
+Store::~Store() {
+  CloseHandles();
+}
+
+void Store::Close() {
+  Retry();
+  if (db_) Flush();
+  CloseHandles();
+  values_.clear();
+  pending_.clear();
+  retryPath_.clear();
+  writeFailing_ = false;
+}
+
+bool Store::Save() {
+  Retry();
+  if (!retryPath_.empty()) return false;
+  return !db_ || Flush();
+}
 
 int32_t Store::Apply(int64_t stored, const Change& change) {
   int64_t value = change.value;

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sys/process_state.hpp"
+
 namespace engine {
 
 // The app as the system sees it: its identity, quitting, and handing links to the desktop.
@@ -45,6 +47,10 @@ class Application {
   static inline Opener opener_ = nullptr;
   static inline AwakeKeeper keeper_ = nullptr;
   static inline LocaleSource localeSource_ = nullptr;
+  ENGINE_RESET_STATIC(quitRequested_);
+  ENGINE_RESET_STATIC(opener_);
+  ENGINE_RESET_STATIC(keeper_);
+  ENGINE_RESET_STATIC(localeSource_);
 };
 
 }  // namespace engine

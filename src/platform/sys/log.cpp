@@ -17,6 +17,7 @@ struct LogState {
 };
 
 LogState& State() {
+  // Not reset: each sink and the log file belong to whoever added or opened them.
   static LogState state;
   return state;
 }

@@ -1,4 +1,5 @@
 #include "platform/sys/random.hpp"
+#include "platform/sys/process_state.hpp"
 
 #include <algorithm>
 #include <random>
@@ -8,11 +9,15 @@ namespace {
 
 std::mt19937& Engine() {
   static std::mt19937 engine{std::random_device{}()};
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("Random engine", [] { engine.seed(std::random_device{}()); });
   return engine;
 }
 
 std::mt19937& Effects() {
   static std::mt19937 engine{std::random_device{}()};
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("EffectsRandom engine", [] { engine.seed(std::random_device{}()); });
   return engine;
 }
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include "platform/sys/process_state.hpp"
 #include "platform/time/coroutine.hpp"
 
 namespace engine {
@@ -75,6 +76,9 @@ struct RoutineClock {
   static inline double gameTime = 0;
   static inline double realTime = 0;
   static inline uint64_t frame = 0;
+  ENGINE_RESET_STATIC(gameTime);
+  ENGINE_RESET_STATIC(realTime);
+  ENGINE_RESET_STATIC(frame);
 };
 
 struct WaitAwaiter {

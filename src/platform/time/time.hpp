@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/sys/process_state.hpp"
+
 namespace engine {
 
 // The frame's clocks. Game time runs at the time scale; real time does not.
@@ -22,6 +24,12 @@ class Time {
   static inline double realTime_ = 0;
   static inline float scale_ = 1;
   static inline uint64_t frame_ = 0;
+  ENGINE_RESET_STATIC(delta_);
+  ENGINE_RESET_STATIC(realDelta_);
+  ENGINE_RESET_STATIC(gameTime_);
+  ENGINE_RESET_STATIC(realTime_);
+  ENGINE_RESET_STATIC(scale_);
+  ENGINE_RESET_STATIC(frame_);
 };
 
 }  // namespace engine

@@ -175,6 +175,7 @@ void UI::Collect(World& world, std::vector<Item>& out, std::vector<Button*>* but
                  bool pressVisual) {
   out.clear();
   if (buttons) buttons->clear();
+  // Not reset: scratch, filled again at each call.
   static thread_local std::vector<CanvasEntry> canvases;
   Canvases(world, canvases);
   for (auto& c : canvases)

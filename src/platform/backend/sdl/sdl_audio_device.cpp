@@ -13,6 +13,7 @@
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/data/audio_clip.hpp"
 #include "platform/sys/log.hpp"
+#include "platform/sys/process_state.hpp"
 
 namespace engine {
 
@@ -259,6 +260,8 @@ int SdlAudioDevice::MixerVolume(int channel) {
 std::unique_ptr<AudioDevice> MakeAudioDevice() {
   if (auto device = SdlAudioDevice::Open()) return device;
   static bool warned = false;
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("MakeAudioDevice warned", [] { warned = false; });
   if (!warned) {
     warned = true;
     const char* why = SDL_GetError();

@@ -172,7 +172,13 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int heigh
 }
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface), token_(std::make_shared<int>(0)) {
+    : renderer_(renderer),
+      surface_(surface),
+      token_(std::make_shared<int>(0)),
+      batch_(nullptr, [this](SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) {
+        SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           nullptr, 0);
+      }) {
   // Loaded here on the main thread, so that a decoder on another thread never loads them.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   SDL_RendererInfo info{};
@@ -482,15 +488,6 @@ SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height,
   return h->texture;
 }
 
-void SdlRenderDevice::Flush() {
-  if (!vertices_.empty())
-    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
-                       static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
-  vertices_.clear();
-  indices_.clear();
-}
-
 bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, bool opaque,
                                     const DrawCommand& c, const Vec2 (&p)[4]) {
   if (c.src.w <= 0 || c.src.h <= 0) return false;
@@ -548,19 +545,19 @@ void SdlRenderDevice::DrawQuad(const DrawCommand& c) {
   Vec2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = box_.ToDrawable(c.corners[i]);
   if (software_ && texture) {
-    Flush();
+    batch_.Flush();
     if (CopyRectangle(texture, scale, opaque, c, p)) return;
   }
-  if (texture != batchTexture_) Flush();
-  batchTexture_ = texture;
   Rect src = c.src;
   if (src.w == 0 && src.h == 0) src = {0, 0, static_cast<float>(tw), static_cast<float>(th)};
   float u0 = src.x / tw, v0 = src.y / th, u1 = (src.x + src.w) / tw, v1 = (src.y + src.h) / th;
   const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   SDL_Color col = ToColor(c.color);
-  int base = static_cast<int>(vertices_.size());
-  for (int i = 0; i < 4; ++i) vertices_.push_back({{p[i].x, p[i].y}, col, uv[i]});
-  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  const SDL_Vertex corners[4] = {{{p[0].x, p[0].y}, col, uv[0]},
+                                 {{p[1].x, p[1].y}, col, uv[1]},
+                                 {{p[2].x, p[2].y}, col, uv[2]},
+                                 {{p[3].x, p[3].y}, col, uv[3]}};
+  batch_.Add(texture, corners);
 }
 
 void SdlRenderDevice::DrawText(const DrawCommand& c) {
@@ -618,16 +615,16 @@ void SdlRenderDevice::Render(const DrawList& list) {
   SDL_RenderFillRect(renderer_, &view);
   SDL_RenderSetClipRect(renderer_, &view);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  batchTexture_ = nullptr;
+  batch_.Begin();
   for (const DrawCommand& c : list.commands) {
     if (c.type == DrawCommand::Type::Quad) {
       DrawQuad(c);
     } else {
-      Flush();
+      batch_.Flush();
       DrawText(c);
     }
   }
-  Flush();
+  batch_.Flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

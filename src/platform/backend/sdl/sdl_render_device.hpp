@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/backend/backend.hpp"
+#include "platform/backend/quad_batch.hpp"
 #include "platform/input/letterbox.hpp"
 
 struct SDL_Renderer;
@@ -77,7 +78,6 @@ class SdlRenderDevice : public RenderDevice {
   // Checks the picture whole (picture_check.hpp), then decodes it.
   bool DecodeChecked(Texture& texture, const std::string& bytes);
   void Render(const DrawList& list);
-  void Flush();
   void DrawQuad(const DrawCommand& c);
   bool CopyRectangle(SDL_Texture* texture, float scale, bool opaque, const DrawCommand& c,
                      const Vec2 (&p)[4]);
@@ -96,10 +96,8 @@ class SdlRenderDevice : public RenderDevice {
   // Frames drawn; a picture not drawn for kIdleFrames is let go until it is drawn again.
   static constexpr uint64_t kIdleFrames = 600;
   uint64_t frames_ = 0;
-  // Geometry of consecutive quads on one texture, drawn in one call.
-  SDL_Texture* batchTexture_ = nullptr;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
+  // Consecutive quads on one texture, drawn in one call.
+  QuadBatch<SDL_Texture*, SDL_Vertex> batch_;
   // A window's back buffer is undefined after presenting, so a read-back draws this again.
   DrawList last_;
 };

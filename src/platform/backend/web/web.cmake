@@ -15,11 +15,10 @@ foreach(dir nlohmann tweeny zlib.h zconf.h)
   endif()
 endforeach()
 
-file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
-  src/platform/*.cpp src/level/*.cpp src/customers/*.cpp src/kitchen/*.cpp src/frontend/*.cpp
-  src/ads/*.cpp src/services/*.cpp src/app/*.cpp)
-list(FILTER WEB_SOURCES EXCLUDE REGEX "src/platform/backend/sdl/|src/platform/store/store.cpp")
-list(FILTER WEB_SOURCES EXCLUDE REGEX "src/platform/net/http.cpp|src/app/windowed.cpp")
+# The engine and the game of the native build (cmake/sources.cmake) with this backend.
+file(GLOB_RECURSE WEB_BACKEND_SOURCES CONFIGURE_DEPENDS "${WEB_DIR}/*.cpp")
+set(WEB_SOURCES ${COALSIDE_ENGINE_SOURCES} ${WEB_BACKEND_SOURCES} ${COALSIDE_GAME_SOURCES}
+  src/app/windowed_web.cpp src/app/main.cpp)
 
 set(WEB_LIBRARIES web_render.js web_input.js web_audio.js web_store.js web_fetch.js web_page.js)
 # What the page calls into: fetch's answers, and the dump and HTTP calls the page's tests use.
@@ -52,7 +51,8 @@ target_include_directories(coalside PRIVATE src)
 target_include_directories(coalside SYSTEM PRIVATE "${WEB_INCLUDE}")
 target_compile_definitions(coalside PRIVATE COALSIDE_VERSION="${PROJECT_VERSION}")
 target_compile_options(coalside PRIVATE "SHELL:-include ${WEB_DIR}/web_compat.hpp" -fexceptions
-  -Wall -Wextra -Wno-missing-field-initializers -Wno-deprecated-experimental-coroutine)
+  -Wno-deprecated-experimental-coroutine)
+coalside_warnings(coalside PRIVATE)
 target_link_options(coalside PRIVATE ${WEB_LINK_FLAGS})
 set_target_properties(coalside PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY "${COALSIDE_WEB_OUT}")

@@ -38,6 +38,7 @@ struct Loop {
   double last = 0;
   bool first = true;
 };
+// Not reset: the page's one frame loop.
 Loop loop;
 
 bool OpenInNewTab(const std::string& url) {

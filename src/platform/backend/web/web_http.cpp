@@ -43,6 +43,7 @@ struct State {
 };
 
 State& GetState() {
+  // Not reset: the transfers in flight; the page runs the game once.
   static State state;
   return state;
 }

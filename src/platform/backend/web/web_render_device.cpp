@@ -73,10 +73,8 @@ int WebRenderDevice::Resolve(Texture& texture) {
   return static_cast<WebTexture*>(texture.native.get())->id;
 }
 
-void WebRenderDevice::Flush() {
-  if (!vertices_.empty() && batchTexture_ >= 0)
-    web_render_triangles(batchTexture_, vertices_.data(), static_cast<int>(vertices_.size() / 8));
-  vertices_.clear();
+void WebRenderDevice::DrawTriangles(int texture, const std::vector<Vertex>& vertices) {
+  web_render_triangles(texture, vertices.front().data(), static_cast<int>(vertices.size()));
 }
 
 void WebRenderDevice::DrawQuad(const DrawCommand& c) {
@@ -92,16 +90,15 @@ void WebRenderDevice::DrawQuad(const DrawCommand& c) {
   } else {
     src = {0, 0, 1, 1};
   }
-  if (texture != batchTexture_) Flush();
-  batchTexture_ = texture;
   const float u0 = src.x / tw, v0 = src.y / th, u1 = (src.x + src.w) / tw,
               v1 = (src.y + src.h) / th;
   const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-  for (int i : {0, 1, 2, 0, 2, 3}) {
+  Vertex corners[4];
+  for (int i = 0; i < 4; ++i) {
     Vec2 p = box_.ToDrawable(c.corners[i]);
-    vertices_.insert(vertices_.end(),
-                     {p.x, p.y, uv[i][0], uv[i][1], c.color.r, c.color.g, c.color.b, c.color.a});
+    corners[i] = {p.x, p.y, uv[i][0], uv[i][1], c.color.r, c.color.g, c.color.b, c.color.a};
   }
+  batch_.Add(texture, corners);
 }
 
 void WebRenderDevice::DrawText(const DrawCommand& c) {
@@ -132,16 +129,16 @@ void WebRenderDevice::Draw(const DrawList& list) {
   web_render_begin(canvasW_, canvasH_, box_.viewX, box_.viewY, box_.viewW, box_.viewH,
                    list.clearColor.r, list.clearColor.g, list.clearColor.b);
   if (box_.empty()) return;
-  batchTexture_ = -1;
+  batch_.Begin();
   for (const DrawCommand& c : list.commands) {
     if (c.type == DrawCommand::Type::Quad) {
       DrawQuad(c);
     } else {
-      Flush();
+      batch_.Flush();
       DrawText(c);
     }
   }
-  Flush();
+  batch_.Flush();
   web_render_end();
 }
 

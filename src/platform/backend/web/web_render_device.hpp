@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/backend/backend.hpp"
+#include "platform/backend/quad_batch.hpp"
 #include "platform/input/letterbox.hpp"
 
 namespace engine {
@@ -24,14 +26,16 @@ class WebRenderDevice : public RenderDevice {
 
  private:
   int Resolve(Texture& texture);
-  void Flush();
   void DrawQuad(const DrawCommand& c);
   void DrawText(const DrawCommand& c);
 
   Letterbox box_;
   int canvasW_ = 0, canvasH_ = 0;
-  int batchTexture_ = -1;
-  std::vector<float> vertices_;  // x, y, u, v, r, g, b, a
+  // Consecutive quads on one texture (-1: none yet), drawn in one call; a vertex is x, y, u,
+  // v, r, g, b, a.
+  using Vertex = std::array<float, 8>;
+  static void DrawTriangles(int texture, const std::vector<Vertex>& vertices);
+  QuadBatch<int, Vertex> batch_{-1, &WebRenderDevice::DrawTriangles};
 };
 
 }  // namespace engine

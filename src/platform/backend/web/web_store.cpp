@@ -25,6 +25,7 @@ namespace engine {
 namespace {
 
 // Stands for the open database: CanSave() is true while the storage takes writes.
+// Not reset: only its address is used.
 char browserStorage;
 
 // The whole text must be the number: "12\0junk" is not 12.
@@ -35,16 +36,6 @@ bool ParseInt32(std::string_view text, int32_t& out) {
 }
 
 }  // namespace
-
-Store& Store::Instance() {
-  static Store store;
-  return store;
-}
-
-Store::Store() = default;
-Store::~Store() {
-  CloseHandles();
-}
 
 bool Store::Open(const std::string& dir) {
   Close();
@@ -96,14 +87,6 @@ void Store::CloseHandles() {
   path_.clear();
 }
 
-void Store::Close() {
-  if (db_) Flush();
-  CloseHandles();
-  values_.clear();
-  pending_.clear();
-  writeFailing_ = false;
-}
-
 bool Store::Flush(Purchase* purchase) {
   if (pending_.empty() && !purchase) return true;
   auto stored = [this](const std::string& key) -> int64_t {
@@ -141,11 +124,8 @@ bool Store::Flush(Purchase* purchase) {
   return true;
 }
 
+// A full quota is tried again by the next change's own write.
 void Store::Retry() {}
-
-bool Store::Save() {
-  return !db_ || Flush();
-}
 
 std::string Store::DefaultDirectory() {
   return "coalside";

@@ -14,9 +14,11 @@ struct Finished {
   bool detached = false;
 };
 std::map<pthread_t, Finished>& Threads() {
+  // Not reset: the threads still running.
   static std::map<pthread_t, Finished> threads;
   return threads;
 }
+// Not reset: a thread's id stays unique in the page.
 uintptr_t nextThread = 1;
 }  // namespace
 

@@ -145,16 +145,14 @@ TEST(SdlAudioFallback, NoOutputDeviceGivesTheSilentDeviceWithOneWarning) {
     warnings += level == LogLevel::Warning && line.rfind("Audio: no output device", 0) == 0;
   });
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  // The warning is once per process, and each test starts as the process did.
   auto first = MakeAudioDevice();
-  // The warning is once per process: an earlier test in this one may have had it already.
-  const int afterFirst = warnings;
   auto second = MakeAudioDevice();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   Log::RemoveSink(sink);
   EXPECT_NE(dynamic_cast<HeadlessAudioDevice*>(first.get()), nullptr);
   EXPECT_NE(dynamic_cast<HeadlessAudioDevice*>(second.get()), nullptr);
-  EXPECT_LE(afterFirst, 1);
-  EXPECT_EQ(warnings, afterFirst);
+  EXPECT_EQ(warnings, 1);
 }
 
 namespace {
