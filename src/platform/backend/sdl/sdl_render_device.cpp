@@ -17,6 +17,7 @@
 #include "platform/data/assets.hpp"
 #include "platform/input/input.hpp"
 #include "platform/sys/log.hpp"
+#include "platform/sys/process_state.hpp"
 #include "platform/sys/whole_file.hpp"
 
 namespace engine {
@@ -109,6 +110,9 @@ struct Prefetches {
 };
 Prefetches& Ahead() {
   static Prefetches ahead;
+  // What a test decoded ahead and did not take is not left for the next one.
+  [[maybe_unused]] static const bool registered = ProcessState::Register(
+      "pictures decoded ahead", [] { SdlRenderDevice::DropPrefetched(); });
   return ahead;
 }
 
