@@ -111,8 +111,8 @@ struct Prefetches {
 Prefetches& Ahead() {
   static Prefetches ahead;
   // What a test decoded ahead and did not take is not left for the next one.
-  [[maybe_unused]] static const bool registered = ProcessState::Register(
-      "pictures decoded ahead", [] { SdlRenderDevice::DropPrefetched(); });
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("pictures decoded ahead", [] { SdlRenderDevice::DropPrefetched(); });
   return ahead;
 }
 
