@@ -28,13 +28,15 @@ SurfacePtr Decoded(int w, int h, Uint32 format, bool colourKey) {
   }
   auto* bytes = static_cast<Uint8*>(s->pixels);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < s->pitch; ++x) bytes[y * s->pitch + x] = Uint8(random());
+    for (int x = 0; x < s->pitch; ++x)
+      bytes[static_cast<size_t>(y) * s->pitch + x] = Uint8(random());
   if (colourKey) SDL_SetColorKey(s.get(), SDL_TRUE, 5);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3)
-        std::memset(bytes + y * s->pitch + x * s->format->BytesPerPixel, colourKey ? 5 : 0,
-                    s->format->BytesPerPixel);
+        std::memset(bytes + static_cast<size_t>(y) * s->pitch +
+                        static_cast<size_t>(x) * s->format->BytesPerPixel,
+                    colourKey ? 5 : 0, s->format->BytesPerPixel);
   return s;
 }
 
@@ -74,8 +76,9 @@ TEST(ConvertPictureInto, GivesTheTexelsOfTheWholePictureConvertedThenScaled) {
     ASSERT_TRUE(ConvertPictureInto(decoded.get(), got.get()));
     int firstBadRow = -1;
     for (int y = 0; y < c.outH && firstBadRow < 0; ++y)
-      if (std::memcmp(static_cast<Uint8*>(got->pixels) + y * got->pitch,
-                      static_cast<Uint8*>(want->pixels) + y * want->pitch, c.outW * 4) != 0)
+      if (std::memcmp(static_cast<Uint8*>(got->pixels) + static_cast<size_t>(y) * got->pitch,
+                      static_cast<Uint8*>(want->pixels) + static_cast<size_t>(y) * want->pitch,
+                      static_cast<size_t>(c.outW) * 4) != 0)
         firstBadRow = y;
     EXPECT_EQ(firstBadRow, -1);
   }
