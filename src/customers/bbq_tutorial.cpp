@@ -13,7 +13,7 @@ const ArrowSteps& BBQTutorial::Steps() const {
   static const ArrowSteps steps{{
       {},
       {A::Seat},
-      {A::OwnOffset, {0.468f, 1.1f}},  // the order bubble over the customer
+      {A::OwnOffset, {0.468f, 1.1f}},  // the order bubble
       {A::Point},
       {A::Point},
       {A::Tray},
@@ -26,7 +26,7 @@ const ArrowSteps& BBQTutorial::Steps() const {
       {A::Point},
       {A::ToTray},
       {A::None},
-      {A::ToCustomer},
+      {A::ToTray},  // the tray to drag onto the customer
       {A::Hide},
   }};
   return steps;

@@ -21,6 +21,7 @@ ENGINE_REGISTER(CharacterManager) {
       .Field("arrayOfCharacterSeats", &C::arrayOfCharacterSeats)
       .Field("arrayOfTrays", &C::arrayOfTrays)
       .Field("arrayOfTrayPoints", &C::arrayOfTrayPoints)
+      .Field("arrayOfOrderPopupPlaces", &C::arrayOfOrderPopupPlaces)
       .State("youLose", &C::youLose)
       .State("numberOfCustomerServed", &C::numberOfCustomerServed);
 }
@@ -126,6 +127,11 @@ void CharacterManager::sendNextCharacterToFront() {
   if (engine::GameObject* bones = customer->Find("Bones"))
     bones->SetLocalScale({seat->localScale().x, 1, 1});
   customer->SetPosition(seat->position());
+  if (i < arrayOfOrderPopupPlaces.size())
+    if (engine::GameObject* popup = customer->Find("OrderPopup")) {
+      const engine::Vec2 at = arrayOfOrderPopupPlaces[i];
+      popup->SetLocalPosition({at.x, at.y, popup->localPosition().z});
+    }
   engine::Ref<CharacterController> who = controller;
   engine::Tweens::Jump(engine::Ref<engine::GameObject>(customer), seat->position(), 0.1f, 3, 1.0f)
       .OnComplete([who] {

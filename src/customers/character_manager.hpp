@@ -21,6 +21,10 @@ class CharacterManager : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> arrayOfCharacterSeats;
   std::vector<engine::Ref<engine::GameObject>> arrayOfTrays;
   std::vector<engine::Ref<engine::GameObject>> arrayOfTrayPoints;
+  // Where each seat's customer shows the order bubble, from the customer's feet: every bubble
+  // stays on the screen and clear of the status bar and of its neighbours. A seat without one
+  // keeps the figure's own place.
+  std::vector<engine::Vec2> arrayOfOrderPopupPlaces;
   bool youLose = false;
   int numberOfCustomerServed = 0;
 

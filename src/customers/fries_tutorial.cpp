@@ -21,7 +21,7 @@ const ArrowSteps& FriesTutorial::Steps() const {
       {A::Point},
       {A::ToTray},
       {A::ToTray},
-      {A::ToCustomer},
+      {A::ToTray},  // the tray to drag onto the customer
       {A::Hide},
       {A::None},
       {A::None},

@@ -24,7 +24,7 @@ const ArrowSteps& JuiceTutorial::Steps() const {
       {A::Point},
       {A::ToTray},
       {A::ToTray},
-      {A::ToCustomer},
+      {A::ToTray},  // the tray to drag onto the customer
       {A::Hide},
       {A::None},
       {A::None},

@@ -11,17 +11,20 @@ namespace coalside {
 class TrayManager;
 class TutorialInstruction;
 
-// Where the arrow goes when a tutorial reaches a step.
+// Where the arrow goes when a tutorial reaches a step. It stands beside what it shows, never
+// over it: above a station or a tray pointing down, at the side of a customer, an order bubble
+// or a dish pointing across. A thing without a picture (a bare fixture) is shown at the point
+// in brackets, the arrow pointing down.
 enum class ArrowAction {
   None,          // stays where it is
-  Seat,          // shown over the first seated customer, remembered in characterPos
+  Seat,          // the first seated customer (seat + (0, 1)), remembered in characterPos
   SeatThenTray,  // the same, and the customer's tray remembered in previousPos without moving
-  OwnOffset,     // its own position plus the offset
-  TrayOffset,    // previousPos plus the offset
+  OwnOffset,     // the customer's order bubble (its own position plus the offset)
+  TrayOffset,    // the customer again (previousPos plus the offset)
   Point,         // the station named by the panel
-  Tray,          // over the customer's tray, remembered in previousPos
-  ToTray,        // back to previousPos
-  ToCustomer,    // back to characterPos
+  Tray,          // the dish on the customer's tray (the tray, tray point + (0, 0.5)); the tray
+                 // is remembered in previousPos
+  ToTray,        // the customer's tray again (previousPos)
   Hide,
 };
 
@@ -77,13 +80,24 @@ class StationTutorial : public engine::Behaviour {
   void Apply(const ArrowStep& step);
   void PointAtCustomer();
   void RememberTray(bool moveArrow);
-  void MoveArrow(engine::Vec3 to);
+  // Stands the arrow beside `target` on `side` (the other side if that one leaves the screen),
+  // its tip at height `y` on a side; returns the tip.
+  enum class Side { Above, Left, Right };
+  engine::Vec3 ShowBeside(const engine::Bounds& target, Side side, float y = 0);
+  // Shows the customer the arrow showed last; false when there is no such figure.
+  bool ShowCustomer();
+  bool ShowBubble();
+  bool ShowDish();
+  engine::GameObject* Customer() const;
+  void MoveArrow(engine::Vec3 to, float degrees = 0);
   void Bob(bool up);
   bool Running() const;
   engine::GameObject* TrayPointOfCustomer() const;
   TrayManager* CustomersTray() const;
   // The seat the arrow showed, so that the tray steps find that customer's tray.
   int seatIndex_ = -1;
+  // The arrow shows the tray and follows its look.
+  bool followTray_ = false;
 };
 
 }  // namespace coalside

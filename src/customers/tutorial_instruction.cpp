@@ -28,13 +28,14 @@ const engine::GameObject* OrderLine(const TrayManager* tray, const std::string& 
 
 }  // namespace
 
-engine::Vec3 TutorialInstruction::ArrowPoint(const TrayManager* tray) const {
-  const engine::GameObject* at = station.get();
+engine::GameObject* TutorialInstruction::Station(const TrayManager* tray) const {
   for (size_t i = 0; i < forLines.size() && i < forStations.size(); ++i)
-    if (forStations[i] && OrderLine(tray, forLines[i])) {
-      at = forStations[i].get();
-      break;
-    }
+    if (forStations[i] && OrderLine(tray, forLines[i])) return forStations[i].get();
+  return station.get();
+}
+
+engine::Vec3 TutorialInstruction::ArrowPoint(const TrayManager* tray) const {
+  const engine::GameObject* at = Station(tray);
   const engine::Vec3 base = at ? at->position() : engine::Vec3{0, 0, 0};
   return {base.x + point.x, base.y + point.y, 0};
 }

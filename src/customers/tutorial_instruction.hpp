@@ -15,8 +15,9 @@ class TrayManager;
 class TutorialInstruction : public engine::Component {
   ENGINE_COMPONENT(TutorialInstruction)
  public:
-  // The station the panel talks about; `point` is the arrow's tip from its position, or the
-  // world point itself when there is no station. When the customer's order has the line
+  // The station the panel talks about. The arrow stands above its picture, `point.x` along its
+  // top from the middle; a station without a picture is shown at its position plus `point`,
+  // and no station at all at the world point itself. When the customer's order has the line
   // forLines[i], the station is forStations[i] instead (the bottle of the seasoning ordered).
   engine::Ref<engine::GameObject> station;
   engine::Vec2 point{0, 0};
@@ -33,7 +34,10 @@ class TutorialInstruction : public engine::Component {
   std::string nextWhenTag;
   bool nextWhenGone = false;
 
-  // The order is the one on the customer's tray, if there is one yet.
+  // The station the arrow shows for the order on the customer's tray (if there is one yet), or
+  // null for a world point.
+  engine::GameObject* Station(const TrayManager* tray) const;
+  // Where the arrow's tip goes when the station has no picture to stand beside.
   engine::Vec3 ArrowPoint(const TrayManager* tray) const;
   // False for a panel that waits for the Next control only.
   bool PlayerDidIt(const TrayManager* tray) const;

@@ -131,8 +131,11 @@ void GamePlay::EndingState() {
 engine::Routine GamePlay::LosingState() {
   engine::Log::Info("------------- Game is in the losing state ---------------");
   co_await engine::Wait(0.1);
-  if (MainScript* main = RequireInstance(MainScript::instance))
+  // Dimmed under the page like every other page over the kitchen.
+  if (MainScript* main = RequireInstance(MainScript::instance)) {
+    DimTheWorld(*main);
     ShowPage(*this, *main, main->LosingPage, "a LosingPage", 0.8f);
+  }
 }
 
 engine::Routine GamePlay::WinningState() {

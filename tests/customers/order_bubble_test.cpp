@@ -1,7 +1,12 @@
 // An order read at a glance on a phone: in the opened bubble of every order, the dish icon and
 // every line's icon are at least 0.5 world units tall and every tick box 0.35; nothing of a
-// line overlaps another line, and all of it stays inside the bubble.
+// line overlaps another line, and all of it stays inside the bubble. With every seat taken,
+// each bubble stays on the screen, over its own customer and clear of the status bar, the
+// pause button, the other bubbles and the patience bars.
 #include <algorithm>
+#include <string>
+
+#include "platform/ui/ui_rect.hpp"
 
 #include "customers/gameplay_fixture.hpp"
 #include "platform/render/sprite_renderer.hpp"
@@ -71,6 +76,44 @@ TEST_F(OrderBubbleTest, EveryOrderReadsAtAGlance) {
     ++orders;
   }
   EXPECT_EQ(orders, 9);
+}
+
+// The box of a screen control in world units (100 reference pixels to the unit).
+engine::Bounds ControlBox(const engine::GameObject& o) {
+  const engine::Vec2 size = o.GetComponent<engine::UIRect>()->size;
+  return {o.position(), {size.x / 200, size.y / 200, 0}};
+}
+
+TEST_F(OrderBubbleTest, EverySeatsBubbleKeepsClearOfTheScreensEdgesAndControls) {
+  UseGrillLevel(6);
+  Load();
+  Play();
+  for (int k = 0; k < kSeats && !Flow().FreeSeats().empty(); ++k) Flow().sendNextCharacterToFront();
+  ASSERT_TRUE(Flow().FreeSeats().empty());
+  tw.StepSeconds(1.5);  // every bubble has opened
+
+  std::vector<std::pair<std::string, engine::Bounds>> clear;
+  for (const auto& control : tw.Get("Canvas/StatusBar").children())
+    clear.emplace_back(control->name, ControlBox(*control));
+  std::vector<engine::Bounds> bubbles;
+  for (int seat = 0; seat < kSeats; ++seat) {
+    SCOPED_TRACE("seat " + std::to_string(seat));
+    CharacterController* customer = CustomerAt(seat);
+    ASSERT_NE(customer, nullptr);
+    const engine::Bounds bubble = Box(*customer->gameObject()->Find("OrderPopup"));
+    EXPECT_TRUE(Inside(bubble, engine::Bounds{{0, 0, 0}, {4.8f, 3.2f, 0}}))
+        << bubble.min().x << ".." << bubble.max().x << ", " << bubble.min().y << ".."
+        << bubble.max().y;
+    const float x = customer->gameObject()->position().x;
+    EXPECT_TRUE(bubble.min().x < x && x < bubble.max().x) << "not over its customer";
+    for (const auto& [name, box] : clear) EXPECT_TRUE(Apart(bubble, box)) << name;
+    for (const engine::Bounds& other : bubbles) EXPECT_TRUE(Apart(bubble, other));
+    for (int k = 0; k < kSeats; ++k)
+      EXPECT_TRUE(
+          Apart(bubble, ControlBox(*CustomerAt(k)->gameObject()->FindPath("PatienceBar/Frame"))))
+          << "the patience bar of seat " << k;
+    bubbles.push_back(bubble);
+  }
 }
 
 }  // namespace

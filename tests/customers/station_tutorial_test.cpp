@@ -88,7 +88,7 @@ void ExpectNear(Vec3 got, Vec3 want, const std::string& what) {
 }
 
 // What each step does to the arrow, as the three tutorials are written.
-enum Do { Keep, Seat, SeatTray, Own, TrayOff, Pt, Tray, ToTray, ToCust, Hide };
+enum Do { Keep, Seat, SeatTray, Own, TrayOff, Pt, Tray, ToTray, Hide };
 struct Table {
   const char* type;
   std::array<Do, 16> steps;  // steps 1 to 16
@@ -96,14 +96,14 @@ struct Table {
 };
 const Table kTables[] = {
     {"BBQTutorial",
-     {Seat, Own, Pt, Pt, Tray, Pt, ToTray, Keep, Pt, Keep, ToTray, Pt, ToTray, Keep, ToCust, Hide},
+     {Seat, Own, Pt, Pt, Tray, Pt, ToTray, Keep, Pt, Keep, ToTray, Pt, ToTray, Keep, ToTray, Hide},
      {0.468f, 1.1f}},
     {"JuiceTutorial",
-     {Seat, Pt, Tray, Pt, ToTray, TrayOff, Pt, Keep, ToTray, Pt, ToTray, ToTray, ToCust, Hide, Keep,
+     {Seat, Pt, Tray, Pt, ToTray, TrayOff, Pt, Keep, ToTray, Pt, ToTray, ToTray, ToTray, Hide, Keep,
       Keep},
      {0.161f, 0.5f}},
     {"FriesTutorial",
-     {SeatTray, Pt, Pt, Pt, Pt, ToTray, Pt, ToTray, ToTray, ToCust, Hide, Keep, Keep, Keep, Keep,
+     {SeatTray, Pt, Pt, Pt, Pt, ToTray, Pt, ToTray, ToTray, ToTray, Hide, Keep, Keep, Keep, Keep,
       Keep},
      {0, 0}},
 };
@@ -161,9 +161,6 @@ TEST_P(ArrowSteps, EachStepMovesTheArrowByItsTable) {
         break;
       case ToTray:
         arrow = previousPos;
-        break;
-      case ToCust:
-        arrow = characterPos;
         break;
       case Hide:
         shown = false;

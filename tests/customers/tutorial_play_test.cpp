@@ -24,12 +24,6 @@ using engine::Bounds;
 using engine::GameObject;
 using engine::Vec3;
 
-// Flat containment with a hair of slack for points that sit on an edge.
-bool Inside(Vec3 p, const Bounds& b) {
-  constexpr float e = 0.01f;
-  return p.x >= b.min().x - e && p.x <= b.max().x + e && p.y >= b.min().y - e &&
-         p.y <= b.max().y + e;
-}
 bool Overlap(const Bounds& a, const Bounds& b) {
   return a.min().x < b.max().x && a.max().x > b.min().x && a.min().y < b.max().y &&
          a.max().y > b.min().y;
@@ -58,11 +52,42 @@ class TutorialPlayTest : public GameplayTest {
   std::string PanelText(const StationTutorial& t) {
     return Lower(t.arrayOfInstructions.at(t.currentCounter)->GetComponent<engine::Text>()->text);
   }
-  // The seat whose customer the arrow showed.
+  // The seat whose customer the arrow showed: the one nearest to where it pointed.
   int SeatShown(const StationTutorial& t) {
+    int best = -1;
     for (int i = 0; i < kSeats; ++i)
-      if (std::abs(Seat(i).position().x - t.characterPos.x) < 1e-3f) return i;
-    return -1;
+      if (CustomerAt(i) && (best < 0 || std::abs(Seat(i).position().x - t.characterPos.x) <
+                                            std::abs(Seat(best).position().x - t.characterPos.x)))
+        best = i;
+    return best;
+  }
+  // The box the arrow's look takes, bob included, in world units: it stands on the side of its
+  // tip that its turn gives.
+  Bounds ArrowBox() {
+    const engine::Vec2 size = tw.Get(path + "/Arrow/Look").GetComponent<engine::UIRect>()->size;
+    const float length = (size.y + 12) / 100, half = size.x / 200;
+    const float turn = Arrow().localEulerAngles().z * 3.14159265f / 180;
+    const Vec3 tip = Arrow().position();
+    const engine::Vec2 along{-std::sin(turn), std::cos(turn)}, across{along.y, -along.x};
+    const engine::Vec2 a{tip.x + across.x * half, tip.y + across.y * half};
+    const engine::Vec2 b{tip.x - across.x * half + along.x * length,
+                         tip.y - across.y * half + along.y * length};
+    return Bounds::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y), 0},
+                              {std::max(a.x, b.x), std::max(a.y, b.y), 0});
+  }
+  // The arrow shows `target` from beside it: its tip next to the target's box, its look
+  // over none of it and on the screen.
+  void ExpectBeside(const Bounds& target, const std::string& what) {
+    const Vec3 tip = Arrow().position();
+    const float dx = std::max({target.min().x - tip.x, 0.0f, tip.x - target.max().x});
+    const float dy = std::max({target.min().y - tip.y, 0.0f, tip.y - target.max().y});
+    EXPECT_LE(std::hypot(dx, dy), 0.1f)
+        << "the arrow at " << tip.x << ", " << tip.y << " does not point at the " << what;
+    const Bounds look = ArrowBox();
+    EXPECT_FALSE(Overlap(look, target)) << "the arrow covers the " << what;
+    EXPECT_TRUE(look.min().x >= -4.8f && look.max().x <= 4.8f && look.min().y >= -3.2f &&
+                look.max().y <= 3.2f)
+        << "the arrow for the " << what << " leaves the screen";
   }
   static Bounds SpriteBox(GameObject& o) {
     auto* sprite = o.GetComponent<engine::SpriteRenderer>();
@@ -75,18 +100,32 @@ class TutorialPlayTest : public GameplayTest {
     const engine::Vec2 size = frame.GetComponent<engine::UIRect>()->size;
     return {frame.position(), {size.x / 200, size.y / 200, 0}};
   }
-  // What an aim names: a station's path, or the customer, its order bubble, its tray or the
-  // bottle of its seasoning.
+  // What an aim names: a station's path, or the customer, its order bubble, its tray, the dish
+  // that lies on it or the bottle of its seasoning.
   GameObject& Aimed(const std::string& aim, int seat) {
     GameObject* customer = CustomerAt(seat) ? CustomerAt(seat)->gameObject() : nullptr;
     if (aim == "customer") return *customer->Find("Bones");
     if (aim == "bubble") return *customer->Find("OrderPopup");
     if (aim == "tray") return *TrayAt(seat)->gameObject();
+    if (aim == "dish")
+      for (const auto& part : TrayAt(seat)->activeObject->children()) {
+        if (part->name == "Glass") return *part;
+        if (part->name == "Holder") return *part->GetChild(0);
+      }
     // The bottle of the seasoning the customer ordered.
     if (aim == "seasoning")
       for (const std::string& line : TrayAt(seat)->arrayOfPopUpOrderList)
         if (GameObject* bottle = hand.Bottle(line)) return *bottle;
     return tw.Get(aim);
+  }
+
+  // What the player sees of an aim: an open tray up to its rim, an order bubble once open.
+  Bounds AimBox(const std::string& aim, int seat) {
+    GameObject& o = Aimed(aim, seat);
+    Bounds box = SpriteBox(o);
+    if (aim == "tray" && !o.Find("Lid")->activeSelf())
+      box = Bounds::FromMinMax(box.min(), {box.max().x, o.Find("Rim")->position().y, 0});
+    return box;
   }
 
   std::string path;
@@ -156,8 +195,7 @@ TEST_F(TutorialPlayTest, EveryPointStepLandsOnWhatItsPanelNames) {
       GameObject& station = Aimed(row->station, SeatShown(t));
       EXPECT_TRUE(station.activeInHierarchy()) << row->station;
       const Bounds box = SpriteBox(station);
-      const Vec3 tip = Arrow().position();
-      EXPECT_TRUE(Inside(tip, box)) << row->station << ": the arrow at " << tip.x << ", " << tip.y;
+      ExpectBeside(box, row->station);
       EXPECT_TRUE(Arrow().activeSelf());
       EXPECT_NE(PanelText(t).find(row->word), std::string::npos) << PanelText(t);
       EXPECT_FALSE(Overlap(FrameBox(), box)) << "the panel covers " << row->station;
@@ -245,10 +283,12 @@ TEST_F(TutorialPlayTest, JuiceAndFriesTutorialsRunTogether) {
   EXPECT_EQ(fries->currentCounter, 1);
   tw.Tap("Canvas/FriesTutorial/TutorialCanvas/Next");
   EXPECT_EQ(fries->currentCounter, 2);
-  EXPECT_TRUE(Inside(tw.Get("Canvas/JuiceTutorial/Arrow").position(),
-                     SpriteBox(tw.Get("Kitchen/JuiceSection/AppleCrate"))));
-  EXPECT_TRUE(Inside(tw.Get("Canvas/FriesTutorial/Arrow").position(),
-                     SpriteBox(tw.Get("Kitchen/FriesSection/FriesMaker"))));
+  for (const auto& [tutorial, station] :
+       {std::pair{"JuiceTutorial", "Kitchen/JuiceSection/AppleCrate"},
+        std::pair{"FriesTutorial", "Kitchen/FriesSection/FriesMaker"}}) {
+    path = std::string("Canvas/") + tutorial;
+    ExpectBeside(SpriteBox(tw.Get(station)), station);
+  }
   // The flag is the scene's: skipping one lets the clock run, the other stays on screen.
   tw.Tap("Canvas/JuiceTutorial/TutorialCanvas/Skip");
   EXPECT_FALSE(MainScript::isTutorial);
@@ -284,9 +324,9 @@ TEST_P(NewPlayer, FollowsTheTutorialToTheFirstCustomerServed) {
     SCOPED_TRACE("panel " + std::to_string(m.panel));
     ASSERT_EQ(t.currentCounter, m.panel) << PanelText(t);
     if (*m.aim) {
+      tw.Step();  // a lid that closed in the frame of the step moves the arrow up in the next
       EXPECT_TRUE(Arrow().activeInHierarchy());
-      EXPECT_TRUE(Inside(Arrow().position(), SpriteBox(Aimed(m.aim, seat))))
-          << "the arrow is not on the " << m.aim;
+      ExpectBeside(AimBox(m.aim, seat), m.aim);
     }
     if (!m.act) {
       tw.Tap(path + "/TutorialCanvas/Next");
@@ -323,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {2, "bubble", nullptr},
                 {3, "Kitchen/BBQSection/Burner", nullptr},
                 {4, "Kitchen/BBQSection/SauceBowl", nullptr},
-                {5, "tray", [](auto& h, int seat) { return h.PutOnBurner(seat); }},
+                {5, "dish", [](auto& h, int seat) { return h.PutOnBurner(seat); }},
                 {6, "Kitchen/BBQSection/Burner", kWait},
                 {7, "tray", [](auto& h, int seat) { return h.GrillItemBackToTray(seat); }},
                 {8, "tray", nullptr},
@@ -333,12 +373,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {12, "Kitchen/DustBin", nullptr},
                 {13, "tray", nullptr},
                 {14, "tray", nullptr},
-                {15, "customer", kServe}}},
+                {15, "tray", kServe}}},
         Lesson{10,
                "JuiceTutorial",
                {{1, "customer", nullptr},
                 {2, "Kitchen/JuiceSection/AppleCrate", Add("AppleObject")},
-                {3, "tray", nullptr},
+                {3, "dish", nullptr},
                 {4, "Kitchen/JuiceSection/IceBucket", Add("IceObject")},
                 {5, "tray", nullptr},
                 {6, "customer", nullptr},
@@ -349,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {10, "Kitchen/JuiceSection/StrawCup", Add("StrawObject")},
                 {11, "tray", nullptr},
                 {12, "tray", nullptr},
-                {13, "customer", kServe}}},
+                {13, "tray", kServe}}},
         Lesson{
             6,
             "FriesTutorial",
@@ -367,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
               [](auto& h, int seat) { return h.AddIngredient(seat, h.Pending(seat).back()); }},
              {8, "tray", nullptr},
              {9, "tray", nullptr},
-             {10, "customer", kServe}}}),
+             {10, "tray", kServe}}}),
     [](const auto& p) { return "Level" + std::to_string(p.param.level); });
 
 }  // namespace

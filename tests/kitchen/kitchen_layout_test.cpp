@@ -50,15 +50,24 @@ bool Overlap(const Box& a, const Box& b) {
          b.y0 < a.y1 - kTouch;
 }
 
-class KitchenLayoutTest : public GameplayTest, public ::testing::WithParamInterface<int> {};
+class KitchenLayoutTest : public GameplayTest, public ::testing::WithParamInterface<int> {
+ public:
+  static void BuyEveryUpgrade() {
+    for (const auto* key :
+         {&keys::kIsBurnerPurchased, &keys::kIsJuicerPurchased, &keys::kIsFryerPurchased})
+      SavedProgress::Set(*key, 1);
+  }
+  // The level of the test's menu with every upgrade bought.
+  void LoadUpgraded() {
+    UseLevel(GetParam());
+    BuyEveryUpgrade();
+    Load();
+    tw.Step();
+  }
+};
 
 TEST_P(KitchenLayoutTest, TouchBoxesKeepApartAndDropTargetsFitAFinger) {
-  UseLevel(GetParam());
-  for (const auto* key :
-       {&keys::kIsBurnerPurchased, &keys::kIsJuicerPurchased, &keys::kIsFryerPurchased})
-    SavedProgress::Set(*key, 1);
-  Load();
-  tw.Step();
+  LoadUpgraded();
 
   std::vector<Box> pickable, targets;
   auto shown = [](const engine::GameObject* o) { return o->activeInHierarchy(); };
@@ -157,6 +166,38 @@ TEST_P(KitchenLayoutTest, TouchBoxesKeepApartAndDropTargetsFitAFinger) {
   }
 }
 
+// The bin takes whatever cooked thing passes over it, so it stands off every way a portion of
+// fries takes from its basket to a tray: the portion's touch box, as wide as a fingertip, moved
+// in a straight line from each basket to each tray, never touches the bin's trigger.
+TEST_P(KitchenLayoutTest, NoStraightDragFromABasketToATrayCrossesTheBin) {
+  LoadUpgraded();
+  const engine::Bounds bin = tw.Get("Kitchen/DustBin").GetComponent<engine::Collider2D>()->bounds();
+  const Box binBox = FromBounds("the bin", bin);
+  for (auto* maker : tw.world.FindObjectsOfType<ClickToItemGenerationScript>()) {
+    const engine::GameObject* portion = maker->itemPrefab.get();
+    ASSERT_NE(portion, nullptr);
+    const auto* fries = portion->GetComponent<BakeAndAttacherScript>();
+    ASSERT_NE(fries, nullptr);
+    for (auto& place : maker->arrayOfItemPositions) {
+      if (!place || !place->activeInHierarchy()) continue;
+      const float carried = place->lossyScale().x + fries->scalingFactor;
+      for (int seat = 0; seat < kSeats; ++seat) {
+        const engine::Vec3 from = place->position(), to = TrayPoint(seat).position();
+        for (int k = 0; k <= 100; ++k) {
+          const engine::Vec3 at = from + (to - from) * (k / 100.0f);
+          const Box b =
+              SpriteTouchBoxAt(place->Path() + " to tray " + std::to_string(seat),
+                               *portion->GetComponent<engine::SpriteRenderer>(), at, carried);
+          if (Overlap(b, binBox)) {
+            ADD_FAILURE() << b.what << " passes over the bin at " << at.x << ", " << at.y;
+            break;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Each half of the floor holds either the level's sections or its furniture, never both and
 // never neither; with every upgrade bought too.
 TEST_P(KitchenLayoutTest, EachHalfOfTheFloorIsFurnishedOrUsed) {
@@ -172,9 +213,7 @@ TEST_P(KitchenLayoutTest, EachHalfOfTheFloorIsFurnishedOrUsed) {
       EXPECT_NE(tw.Get(std::string("Kitchen/") + half + "/Props").activeInHierarchy(), used)
           << half << (upgraded ? " with the upgrades" : "");
     }
-    for (const auto* key :
-         {&keys::kIsBurnerPurchased, &keys::kIsJuicerPurchased, &keys::kIsFryerPurchased})
-      SavedProgress::Set(*key, 1);
+    BuyEveryUpgrade();
     Load();
     tw.Step(2);
   }

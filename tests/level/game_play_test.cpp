@@ -47,8 +47,8 @@ TEST_F(GamePlayTest, OutcomeFollowsServedCustomersOnly) {
     EXPECT_EQ(Shown("Canvas/LosingPage"), !c.win);
     const engine::GameObject& page = tw().Get(c.win ? "Canvas/WinningPage" : "Canvas/LosingPage");
     EXPECT_FLOAT_EQ(page.localScale().x, c.win ? 1.0f : 0.8f);
-    // The loss leaves the overlay as play left it, clear; the win dims it.
-    EXPECT_FLOAT_EQ(MainScript::instance->blackTexture->color.a, c.win ? 0.5f : 0.0f);
+    // Either page dims the kitchen under it.
+    EXPECT_FLOAT_EQ(MainScript::instance->blackTexture->color.a, 0.5f);
     EXPECT_EQ(HasKey("LevelWon4"), c.win);
     EXPECT_EQ(SavedProgress::Get(keys::kCoins), c.win ? c.coins : 0);
     if (!c.win) {

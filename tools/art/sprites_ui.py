@@ -607,8 +607,9 @@ sprite("popup_generic", PW, PH, "popups")(popup_frame(lambda: food.coin(0, 0, 40
 @sprite("order_bubble", 496, 396, "order")
 def _order_bubble(w, h):
     # one path for the body and its tail, so shade and outline run round both; the body's
-    # middle lies 28 px above the canvas's
-    d = ("M52,8 H444 A44,44 0 0 1 488,52 V288 A44,44 0 0 1 444,332 H150 L70,388 L96,332 H52"
+    # middle lies 28 px above the canvas's. The tail leaves the lower right corner: the bubble
+    # stands to the left of the head it comes from, clear of the pause button at the top right.
+    d = ("M52,8 H444 A44,44 0 0 1 488,52 V288 A44,44 0 0 1 444,332 H400 L426,388 L346,332 H52"
          " A44,44 0 0 1 8,288 V52 A44,44 0 0 1 52,8Z")
     s = fill(d, "out", opacity=0.2, transform="translate(0,5)")
     s += part(d, "cream0", "cream2", sh=(0, 8), sw=SW + 1)

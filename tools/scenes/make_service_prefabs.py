@@ -239,7 +239,10 @@ def tray():
         {"type": "ProductDetails", "ProductID": 100, "ProductPrice": 0},
         {"type": "Animator", "controller": "animations/tray"},
         sprite("tray_open", TABLE, 0),
-    ], order_types + [node("Lid", [0, 0], [sprite("tray_lid", TABLE, 30)], active=False)],
+    ], order_types + [node("Lid", [0, 0], [sprite("tray_lid", TABLE, 30)], active=False),
+                      # The top of the open tray's rim, below the room the lid's dome takes:
+                      # where the tutorial's arrow touches an open tray.
+                      node("Rim", [0, 0.16])],
         active=False)
 
 
@@ -274,7 +277,9 @@ def order_popup():
                 children.append(node("Gap%d" % k))
         children.append(node("DishIcon", DISH_ICON[0], [sprite(dish, layer, 22)], scale=DISH_ICON[1]))
         entries.append(node("Order%d" % i, None, None, children, active=False))
-    return node("OrderPopup", [0.45, 2.2], [
+    # Left of the head, its tail coming down to it; the characters' manager moves it a little
+    # further per seat, so that four bubbles fit side by side left of the pause button.
+    return node("OrderPopup", [-0.45, 2.15], [
         sprite("order_bubble", layer, 20),
         {"type": "Animator", "controller": "animations/order_popup", "enabled": False},
     ], entries, scale=0)
@@ -306,7 +311,8 @@ def customer(index, figure):
     ], [
         node("Bones", None, [sprite(figure + "_idle", layer, 0)]),
         {"name": "OrderPopup", "prefab": "customers/order_popup"},
-        node("PatienceBar", [0.74, 1.36], [{"type": "Canvas", "worldSpace": True}], [
+        # Beside the face, below the bubble's tail.
+        node("PatienceBar", [0.74, 1.16], [{"type": "Canvas", "worldSpace": True}], [
             node("Frame", None, [{"type": "UIRect", "size": [108, 22]},
                                  {"type": "Image", "sprite": "patience_bar_frame", "imageType": "Sliced"}]),
             node("Fill", None, [{"type": "UIRect", "size": [97, 11]},
@@ -321,7 +327,7 @@ def customer(index, figure):
 # kitchen lies below y -1.25. The barbecue and the fries counter take the right half, the juice
 # bar and the fries counter beside the barbecue the left half (the mirror of the other one), so
 # that any two sections the menu shows together keep apart; the dustbin stands alone between
-# the halves at the bottom, below the ways from the stations up to the trays. Every thing a
+# the halves at the bottom edge, below the ways from the stations up to the trays. Every thing a
 # finger takes answers within 0.75 x 0.75 units around its middle, so no two of them stand
 # closer than that: each section has a back row (dispensers, bottles) at y -1.62 and a front row
 # (grills, fryers, juicers and what they hold) below it.
@@ -439,13 +445,15 @@ def kitchen():
         # A half whose sections the level leaves out gets its furniture instead of bare tiles.
         unused_half("LeftHalf", -2.55, ["JuiceSection", "FriesBesideBBQSection"]),
         unused_half("RightHalf", 2.55, ["BBQSection", "FriesSection"]),
-        # Takes a cooked or burnt item dragged over it, and charges its price.
-        node("DustBin", [0, -2.75], [
+        # Takes a cooked or burnt item dragged over it, and charges its price. It stands low
+        # at the bottom edge, below the ways portions of fries take from either fries counter
+        # to the trays across the floor, and its trigger is no bigger than a finger's drop.
+        node("DustBin", [0, -2.82], [
             sprite("dustbin", COUNTER, 8),
-            {"type": "BoxCollider2D", "isTrigger": True, "size": [0.9, 1.1]},
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [1.0, 1.0]},
             {"type": "AudioSource"},
             {"type": "DustBin", "dustBinSource": "DustBin", "dustBinSound": "dustbin"},
-        ], scale=0.7),
+        ], scale=0.6),
     ])
 
 

@@ -1,12 +1,59 @@
 // Sound through Web Audio: clips decode from the data file on first use, voices are buffer
-// sources behind their own gain, all behind one master gain. Browsers start the sound only
-// after a press or a key, so the context is resumed at the first of them.
+// sources behind their own gain, the effects behind a bus that turns each down a little, then
+// all of it through a limiter and one master gain. Browsers start the sound only after a press
+// or a key, so the context is resumed at the first of them.
 mergeInto(LibraryManager.library, {
   $WebAudio: {
     context: null,
     master: null,
+    mix: null,   // {effects, music}: where voices go
     clips: {},   // path -> {buffer, waiting: [start functions]}
     voices: {},  // id -> {source, gain}
+    // The desktop's mix: every effect at 0.7 of its volume, the music as it is, and a limiter
+    // on the sum, so that effects piling up never clip while one of them alone or the music
+    // sounds as loud as before. The limiter is a hard compressor; browsers add a make-up gain
+    // of their own after it, which the gain behind it takes back out once measured (`ready`).
+    limiter: function (ctx) {
+      var limiter = ctx.createDynamicsCompressor();
+      limiter.threshold.value = -4;
+      limiter.knee.value = 0;
+      limiter.ratio.value = 20;
+      limiter.attack.value = 0.001;
+      limiter.release.value = 0.1;
+      return limiter;
+    },
+    makeMix: function (ctx, out) {
+      var limiter = WebAudio.limiter(ctx);
+      var level = ctx.createGain();
+      limiter.connect(level);
+      level.connect(out);
+      var effects = ctx.createGain();
+      effects.gain.value = 0.7;
+      effects.connect(limiter);
+      var music = ctx.createGain();
+      music.connect(limiter);
+      // A quiet steady level through a limiter of the same settings: what comes out over what
+      // went in, once the limiter has settled (a tenth of a second or so), is the make-up gain.
+      var ready = Promise.resolve();
+      var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+      if (Offline && ctx.createConstantSource) {
+        var probe = new Offline(1, Math.round(ctx.sampleRate), ctx.sampleRate);
+        var steady = probe.createConstantSource();
+        steady.offset.value = 0.1;
+        var probed = WebAudio.limiter(probe);
+        steady.connect(probed);
+        probed.connect(probe.destination);
+        steady.start(0);
+        ready = probe.startRendering().then(function (heard) {
+          var made = heard.getChannelData(0)[heard.length - 1] / 0.1;
+          if (made > 0.5 && made < 4) level.gain.value = 1 / made;
+        }, function () {});
+      }
+      return {effects: effects, music: music, ready: ready};
+    },
+    isMusic: function (path) {
+      return /(^|\/)music[^\/]*$/.test(path);
+    },
     start: function () {
       if (WebAudio.context) return true;
       var Context = window.AudioContext || window.webkitAudioContext;
@@ -14,6 +61,7 @@ mergeInto(LibraryManager.library, {
       WebAudio.context = new Context();
       WebAudio.master = WebAudio.context.createGain();
       WebAudio.master.connect(WebAudio.context.destination);
+      WebAudio.mix = WebAudio.makeMix(WebAudio.context, WebAudio.master);
       if (typeof WebInput !== 'undefined') {
         WebInput.onGesture = function () {
           if (WebAudio.context.state === 'suspended' && !document.hidden) WebAudio.context.resume();
@@ -48,7 +96,7 @@ mergeInto(LibraryManager.library, {
       var ctx = WebAudio.context;
       var gain = ctx.createGain();
       gain.gain.value = volume;
-      gain.connect(WebAudio.master);
+      gain.connect(WebAudio.isMusic(path) ? WebAudio.mix.music : WebAudio.mix.effects);
       var voice = {source: null, gain: gain, stopped: false};
       if (id) WebAudio.voices[id] = voice;
       var asked = performance.now();
