@@ -4,11 +4,13 @@ set(COALSIDE_SRC "${CMAKE_CURRENT_SOURCE_DIR}/src")
 
 # The engine: everything under src/platform but the two windows' backends, and but the halves
 # of the store and the HTTP client that the system's SQLite and libcurl do (the browser's
-# storage and fetch do them in backend/web).
+# storage and fetch do them in backend/web), with the loader that opens libcurl and SDL's
+# libraries while the game runs.
 file(GLOB_RECURSE COALSIDE_ENGINE_SOURCES CONFIGURE_DEPENDS "${COALSIDE_SRC}/platform/*.cpp")
 list(FILTER COALSIDE_ENGINE_SOURCES EXCLUDE REGEX "src/platform/backend/(sdl|web)/")
 set(COALSIDE_NATIVE_ENGINE_SOURCES "${COALSIDE_SRC}/platform/store/store.cpp"
-  "${COALSIDE_SRC}/platform/net/http.cpp")
+  "${COALSIDE_SRC}/platform/net/http.cpp" "${COALSIDE_SRC}/platform/net/curl_library.cpp"
+  "${COALSIDE_SRC}/platform/sys/shared_library.cpp")
 list(REMOVE_ITEM COALSIDE_ENGINE_SOURCES ${COALSIDE_NATIVE_ENGINE_SOURCES})
 
 # The game, with the command line, the runner and the bot; main() and each build's window

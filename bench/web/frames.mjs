@@ -3,6 +3,10 @@
 // throttling), and the main thread's time per frame (median, p95) and the intervals between
 // frames are reported.
 //   scripts/web.sh --bench && node bench/web/frames.mjs [--seconds S] [--slowdown N] [--port P]
+//     [--density D] [--no-draw]
+// --density sets the screen's pixels per point (2 by default): the software rasteriser's work
+// grows with the pixels, a phone's GPU takes them off the main thread. --no-draw skips the
+// frame's draw calls (its one upload, texture binds and draws) to show what they cost.
 // The bench page is its own build (build-web-bench/, with the bot able to wait for the page's
 // frames) and gets its command line written into a copy of its index.html; the shipped page
 // keeps ignoring anything in its address. Needs tests/web's packages.
@@ -21,7 +25,9 @@ const arg = (name, fallback) => {
 };
 const seconds = Number(arg('--seconds', 90));
 const slowdown = Number(arg('--slowdown', 4));
-const port = Number(arg('--port', 18125));
+const port = Number(arg('--port', 18114));
+const density = Number(arg('--density', 2));
+const noDraw = process.argv.includes('--no-draw');
 
 const built = join(root, 'build-web-bench');
 if (!existsSync(join(built, 'index.html'))) {
@@ -43,13 +49,22 @@ const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', hea
                                         args: ['--no-sandbox', '--enable-unsafe-swiftshader']});
 try {
   const page = await browser.newPage();
-  await page.setViewport({width: 844, height: 390, deviceScaleFactor: 2, isMobile: true,
+  await page.setViewport({width: 844, height: 390, deviceScaleFactor: density, isMobile: true,
                           hasTouch: true, isLandscape: true});
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setCPUThrottlingRate', {rate: slowdown});
   await page.goto(`http://127.0.0.1:${port}/`);
+  if (noDraw) {
+    await page.evaluate(() => {
+      WebRender.flush = () => {
+        WebRender.used = 0;
+        WebRender.runCount = 0;
+        WebRender.wholeCanvas = false;
+      };
+    });
+  }
   const end = Date.now() + seconds * 1000;
   while (Date.now() < end) {
     await new Promise((r) => setTimeout(r, 1000));
@@ -63,7 +78,8 @@ try {
   const busy = play.map(([, b]) => b).sort((a, b) => a - b);
   const gaps = play.slice(1).map(([at], i) => at - play[i][0]).sort((a, b) => a - b);
   const ms = (x) => `${x.toFixed(2)} ms`;
-  console.log(`level 20 by the autoplay bot, 844 x 390 x 2, CPU slowed ${slowdown}x, ` +
+  console.log(`level 20 by the autoplay bot, 844 x 390 x ${density}${noDraw ? ', no draw calls' : ''}, ` +
+              `CPU slowed ${slowdown}x, ` +
               `${play.length} frames after the first second`);
   console.log(`main thread per frame: median ${ms(pick(busy, 0.5))}, p95 ${ms(pick(busy, 0.95))}, ` +
               `max ${ms(busy[busy.length - 1])}`);

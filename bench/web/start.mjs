@@ -1,7 +1,7 @@
 // The browser build's download and start, measured: the compressed size of every file the page
 // loads, and the time to the first frame (from the browser starting to load the page, as the
 // game logs it) over several cold loads from a local server, in Debian's chromium.
-//   node bench/web/start.mjs [--runs N] [--screenshot FILE]
+//   node bench/web/start.mjs [--runs N] [--screenshot FILE] [--port P]
 // FILE gets the main menu on a phone held sideways. Needs build-web/ and tests/web's packages.
 import {spawn} from 'node:child_process';
 import {readFileSync, readdirSync} from 'node:fs';
@@ -19,6 +19,7 @@ const arg = (name, fallback) => {
 };
 const runs = Number(arg('--runs', 7));
 const shot = arg('--screenshot', null);
+const port0 = arg('--port', '18117');
 
 let total = 0;
 for (const file of readdirSync(site).filter((f) => f.startsWith('index.'))) {
@@ -28,7 +29,7 @@ for (const file of readdirSync(site).filter((f) => f.startsWith('index.'))) {
 }
 console.log(`${'download'.padEnd(12)} ${(total / 1e6).toFixed(2)} MB compressed`);
 
-const server = spawn('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site],
+const server = spawn('python3', ['-m', 'http.server', port0, '--bind', '127.0.0.1', '--directory', site],
                      {stdio: ['ignore', 'pipe', 'ignore']});
 const port = await new Promise((r) => server.stdout.on('data', (d) => {
   const m = /port (\d+)/.exec(String(d));

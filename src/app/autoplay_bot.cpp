@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "app/found_objects.hpp"
 #include "customers/character_manager.hpp"
 #include "level/progress/selection_scene.hpp"
 #include "level/scene_time_manager.hpp"
@@ -27,7 +28,7 @@ using engine::GameObject;
 namespace {
 
 GameObject* Find(const std::string& path) {
-  return engine::World::Current().FindPath(path);
+  return FindKept(path);
 }
 
 bool Shown(GameObject* o) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "app/found_objects.hpp"
 #include "app/object_centre.hpp"
 #include "customers/character_controller.hpp"
 #include "customers/dust_bin.hpp"
@@ -363,7 +364,7 @@ bool KitchenHand::Wait(const std::function<bool()>& condition, double seconds) {
 // ---- What the counter shows ----
 
 GameObject* KitchenHand::Customer(int seat) {
-  GameObject* s = engine::World::Current().FindPath("Seats/Seat" + std::to_string(seat));
+  GameObject* s = FindKept("Seats/Seat" + std::to_string(seat));
   if (!s) return nullptr;
   for (auto& child : s->children())
     if (child->activeInHierarchy() && child->GetComponent<CharacterController>())
@@ -372,8 +373,7 @@ GameObject* KitchenHand::Customer(int seat) {
 }
 
 GameObject* KitchenHand::Tray(int seat) {
-  GameObject* point =
-      engine::World::Current().FindPath("TrayPoints/TrayPoint" + std::to_string(seat));
+  GameObject* point = FindKept("TrayPoints/TrayPoint" + std::to_string(seat));
   return point && point->childCount() ? point->GetChild(0) : nullptr;
 }
 

@@ -50,7 +50,7 @@ int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
       coalside_bench_next_frame();
       return going;
     });
-    AutoplayBot bot(device, o.botSpeed.value_or(AutoplayBot::kDefaultActionGap));
+    AutoplayBot bot(device, AutoplayBot::PaceOf(o));
     bot.Run(o.level.has_value());
     EM_ASM({ Module.benchDone = true; });
     return 0;

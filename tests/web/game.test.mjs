@@ -4,9 +4,10 @@
 // level, dishes are cooked and served with one finger, and a won level's progress is still
 // there after a reload, and a browser that asks for Spanish gets the game in Spanish. The page
 // is also an app: its manifest, the service worker that keeps the build so that it starts and
-// plays with the server gone, and a new build that replaces the kept one whole.
-// Needs build-web/ (scripts/web.sh --build-only); served from a copy, which the last test
-// changes into a new build.
+// plays with the server gone, and a new build that replaces the kept one whole (and a half-updated
+// server's, which it does not).
+// Needs build-web/ (scripts/web.sh --build-only); served from a copy, which one test
+// changes into a new build (the tests run in order, each from where the last one left the page).
 import assert from 'node:assert/strict';
 import {execFileSync, spawn} from 'node:child_process';
 import {cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
@@ -205,12 +206,13 @@ describe('the game in a phone browser', () => {
       return JSON.parse(await until(`the answer from ${url}`, () => page.evaluate((n) =>
         UTF8ToString(Module._coalside_web_http_result(n)), id)));
     };
+    // Over both caps (64 kB of text, 2 MB of picture), whatever the size of the build's own files.
+    writeFileSync(join(site, 'large.bin'), Buffer.alloc(3 * 1024 * 1024));
     const cases = [
       {url: base, want: {status: 200, networkError: false, httpError: false, head: '<!doctype html>'}},
       {url: base + 'no-such-file', want: {status: 404, networkError: false, httpError: true, size: 0}},
-      // A text answer is capped at 64 kB; the data file is megabytes.
-      {url: base + 'index.data', want: {networkError: true, size: 0}},
-      {url: base + 'index.data', image: true, want: {networkError: true, size: 0}},
+      {url: base + 'large.bin', want: {networkError: true, size: 0}},
+      {url: base + 'large.bin', image: true, want: {networkError: true, size: 0}},
       {url: 'ftp://127.0.0.1/file', want: {networkError: true, size: 0}},
     ];
     for (const c of cases) {
@@ -253,6 +255,34 @@ describe('the game in a phone browser', () => {
     const sound = toPage(find(d, 'Canvas/SoundButton').aim);
     assert.ok(rate.x > 0 && rate.x < 80, `rate button at ${rate.x}`);
     assert.ok(sound.x < phone.width && sound.x > phone.width - 80, `sound button at ${sound.x}`);
+  });
+
+  test('past the shapes the backdrops are drawn for, the scene still reaches every edge', async () => {
+    // A 3:1 phone's sides and a squarer screen than 4:3's top and bottom: the outer lines of
+    // pixels show the scene (the outermost part of the backdrop, stretched), not black bars.
+    const black = (pixel) => pixel[0] + pixel[1] + pixel[2] === 0;
+    const line = (shot, along, at) => Array.from({length: 30}, (_, i) => {
+      const t = Math.floor((i + 0.5) * (along === 'y' ? shot.height : shot.width) / 30);
+      return along === 'y' ? shot.at(at, t) : shot.at(t, at);
+    });
+    const edges = {
+      sides: (shot) => [line(shot, 'y', 2), line(shot, 'y', shot.width - 3)],
+      'top and bottom': (shot) => [line(shot, 'x', 2), line(shot, 'x', shot.height - 3)],
+    };
+    const shapes = [{width: 1170, height: 390, edge: 'sides'}, {width: 450, height: 390, edge: 'top and bottom'}];
+    try {
+      for (const {width, height, edge} of shapes) {
+        await page.setViewport({...phone, width, height});
+        await until(`the ${edge} drawn at ${width} x ${height}`, async () => {
+          await sleep(1000);
+          const shot = await screenshot();
+          return shot.width === width * 2 &&
+                 edges[edge](shot).every((pixels) => pixels.filter(black).length <= 3);
+        });
+      }
+    } finally {
+      await page.setViewport(phone);
+    }
   });
 
   test('the rate button opens the store\'s page in a new tab, the game stays', async () => {
@@ -412,32 +442,37 @@ describe('the game in a phone browser', () => {
     }
   });
 
-  // Chromium does not always find the new worker on a start: open until that is understood.
-  test('a new build served replaces the kept one whole', {
-    todo: 'chromium at times finds no new worker on three starts in a row',
-  }, async () => {
-    const old = (await kept()).names[0];
-    // A new build: another page, stamped again (a new hash, a new service worker).
-    const html = readFileSync(join(site, 'index.html'), 'utf8');
-    writeFileSync(join(site, 'index.html'), html.replace('<head>', '<head>\n<meta name="build" content="next">'));
+  // A new build: another page, listed again (a new hash).
+  const stampAgain = (content) => {
+    const html = readFileSync(join(site, 'index.html'), 'utf8').replace(/\n<meta name="build"[^>]*>/, '');
+    writeFileSync(join(site, 'index.html'), html.replace('<head>', `<head>\n<meta name="build" content="${content}">`));
     execFileSync('cmake', [`-DSITE=${site}`, `-DWEB_DIR=${join(root, 'src/platform/backend/web')}`,
                            '-P', join(root, 'src/platform/backend/web/stamp_build.cmake')]);
-    // The page that starts still runs the build it had; the new one comes in beside it and,
-    // once this one has started, takes over whole. Chromium sometimes lets a start pass
-    // without looking for a new worker: a player's next start finds it, so up to three.
-    let k, last;
-    for (let start = 1; !k && start <= 3; ++start) {
-      lines.length = 0;
-      await page.reload({waitUntil: 'domcontentloaded'});
-      await logged('First frame presented');
-      const end = Date.now() + 20000;
-      while (!k && Date.now() < end) {
-        last = await kept();
-        if (last.names.length === 1 && last.names[0] !== old) k = last;
-        else await sleep(500);
-      }
-    }
-    assert.ok(k, `the new build kept instead of the old; kept ${JSON.stringify(last?.names)}`);
+  };
+  // Starts the page again and waits for the worker's answer to its look for a newer build.
+  const startAndLook = async (answer) => {
+    lines.length = 0;
+    await page.reload({waitUntil: 'domcontentloaded'});
+    await logged('First frame presented');
+    await logged(answer);
+  };
+
+  test('a new build served replaces the kept one whole, never a mix', async () => {
+    const old = (await kept()).names[0];
+    // The server caught halfway through an update: its list names a page it does not hold yet.
+    stampAgain('half');
+    writeFileSync(join(site, 'index.html'), readFileSync(join(site, 'index.html'), 'utf8') + ' ');
+    await startAndLook('No new build kept (index.html is not the one build');
+    assert.deepEqual((await kept()).names, [old], 'the old build stays, whole');
+    // The update finished: the page that started still runs the build it had; the new one comes
+    // in whole beside it, takes over and the old one goes.
+    stampAgain('next');
+    await startAndLook('A new build is kept for the next start');
+    const k = await kept();
+    assert.equal(k.names.length, 1);
+    assert.notEqual(k.names[0], old);
+    const want = JSON.parse(readFileSync(join(site, 'build.json'), 'utf8')).files.map((f) => '/' + f.path);
+    assert.deepEqual(Object.keys(k.files).sort(), want.sort());
     for (const [path, size] of Object.entries(k.files)) assert.equal(size, onDisk(path), path);
     lines.length = 0;
     await page.reload({waitUntil: 'domcontentloaded'});

@@ -1,7 +1,5 @@
 #include "platform/net/http.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/world.hpp"
+#include "platform/net/curl_library.hpp"
 #include "platform/net/network_interfaces.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/sys/process_state.hpp"
@@ -283,6 +282,13 @@ int Http::Get(const std::string& url, HttpKind kind, Callback callback, Prepare 
     s.callbacks.emplace(request.id, std::move(callback));
     if (!AllowedScheme(url)) {
       s.results.push_back(NetworkFailure(request, "unsupported URL scheme (http and https only)"));
+      return request.id;
+    }
+    // Without the transfer library the game plays on offline, each request failing as if the
+    // network were down.
+    if (!CurlLibrary::Open()) {
+      s.results.push_back(
+          NetworkFailure(request, "no network library (" + CurlLibrary::why() + ")"));
       return request.id;
     }
   }

@@ -301,6 +301,11 @@ Store::Attempt Store::TryOpen(const std::string& path, std::string& reason) {
   if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
     return Fail(SQLITE_NOTADB, "not a regular file", reason);
   }
+  // A save made now holds nothing yet that a power cut could take.
+  std::error_code sizeError;
+  const bool fresh =
+      status.type() == fs::file_type::not_found ||
+      (fs::is_regular_file(status) && fs::file_size(path, sizeError) == 0 && !sizeError);
   rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     // No handle to ask, so ask the file system whether it is a matter of writing.
@@ -316,17 +321,26 @@ Store::Attempt Store::TryOpen(const std::string& path, std::string& reason) {
     return Fail(SQLITE_READONLY, "file is read-only", reason);
   }
 
-  // WAL with synchronous=FULL: each commit is one append to the log plus one fsync, and a
-  // committed write survives power loss. The rollback journal needs EXTRA for the same promise,
-  // so it is only the fallback for file systems without shared memory, and for an old file that
-  // another copy reads right now (the switch to WAL needs it alone).
+  // WAL with synchronous=NORMAL: each commit is one append to the log, which the system holds
+  // as soon as the write returns, so a committed change survives the game crashing or being
+  // killed; the log is flushed to the disk at each checkpoint, and a power cut may lose the
+  // last changes before one but never damages the save. A flush per commit took a few ms each,
+  // a dozen times a level. The rollback journal is only the fallback for file systems without
+  // shared memory, and for an old file that another copy reads right now (the switch to WAL
+  // needs it alone); it keeps EXTRA, since there a commit writes the file itself.
   std::string mode;
+  // The switch itself writes a fresh file's first page through the rollback journal, with no
+  // flush when the file is new.
+  if ((rc = Exec(db_, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL")) !=
+      SQLITE_OK) {
+    return failSql(rc);
+  }
   rc = Exec(db_, "PRAGMA journal_mode=WAL", &mode);
   if ((rc & 0xff) == SQLITE_BUSY) {
     rc = Exec(db_, "PRAGMA journal_mode", &mode);
   }
   if (rc != SQLITE_OK) return failSql(rc);
-  const char* sync = "PRAGMA synchronous=FULL";
+  const char* sync = "PRAGMA synchronous=NORMAL";
   if (mode != "wal") {
     if (mode != "delete" && (rc = Exec(db_, "PRAGMA journal_mode=DELETE")) != SQLITE_OK) {
       return failSql(rc);

@@ -208,7 +208,10 @@ void UI::FollowCamera(World& world) {
   if (!cam) return;
   Vec3 eye = cam->gameObject()->position();
   constexpr float k = 1 / Canvas::kPixelsPerUnit;
-  for (GameObject* o : world.ActiveObjects()) {
+  // The world keeps its canvases from frame to frame while the hierarchy stays as it is: twice
+  // a frame, a walk over every object would find the same few.
+  for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
+    GameObject* o = canvas->gameObject();
     if (!IsOutermostCanvas(o) || IsWorldSpace(o)) continue;
     Vec3 p = o->position();
     if (p.x != eye.x || p.y != eye.y) o->SetPosition({eye.x, eye.y, p.z});

@@ -15,6 +15,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/backend/sdl/sdl_input_translator.hpp"
+#include "platform/backend/sdl/sdl_libraries.hpp"
 #include "platform/backend/sdl/sdl_render_device.hpp"
 #include "platform/backend/sdl/sdl_window.hpp"
 #include "platform/core/world.hpp"
@@ -81,6 +82,10 @@ SdlApp::~SdlApp() {
 
 bool SdlApp::Init(const SdlAppOptions& options) {
   if (s_->running) return true;
+  if (!SdlLibraries::Open(SdlLibraries::Part::Drawing)) {
+    Log::Error("Display: cannot start video: " + SdlLibraries::why());
+    return false;
+  }
   SetHints();
   // The first frame's pictures decode while the video driver starts and the window opens.
   int plannedW = 0, plannedH = 0;
@@ -272,7 +277,9 @@ SdlRenderDevice* SdlApp::renderDevice() const {
 }
 
 std::unique_ptr<RenderDevice> MakeOffscreenRenderDevice(int width, int height) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Without the libraries the device says why it cannot start.
+  if (SdlLibraries::Open(SdlLibraries::Part::Drawing))
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   return SdlRenderDevice::Offscreen(width, height);
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/backend/headless/headless_devices.hpp"
+#include "platform/backend/sdl/sdl_libraries.hpp"
 #include "platform/data/audio_clip.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/sys/process_state.hpp"
@@ -81,6 +82,7 @@ static void QuietAlsa() {
 }
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int channels) {
+  if (!SdlLibraries::Open(SdlLibraries::Part::Mixer)) return nullptr;
   QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   Mix_Init(MIX_INIT_OGG);
@@ -264,9 +266,11 @@ std::unique_ptr<AudioDevice> MakeAudioDevice() {
       ProcessState::Register("MakeAudioDevice warned", [] { warned = false; });
   if (!warned) {
     warned = true;
-    const char* why = SDL_GetError();
-    Log::Warning(std::string("Audio: no output device, the game runs silently (") +
-                 (why && *why ? why : "unknown reason") + ")");
+    // Without the libraries there is no SDL to ask.
+    const char* error = SdlLibraries::Open(SdlLibraries::Part::Mixer) ? SDL_GetError() : nullptr;
+    std::string why = error ? error : SdlLibraries::why();
+    Log::Warning("Audio: no output device, the game runs silently (" +
+                 (why.empty() ? std::string("unknown reason") : why) + ")");
   }
   return std::make_unique<HeadlessAudioDevice>();
 }

@@ -1,5 +1,6 @@
 #include "platform/backend/sdl/sdl_input_translator.hpp"
 
+#include "platform/backend/sdl/sdl_libraries.hpp"
 #include "platform/input/input.hpp"
 
 namespace engine {
@@ -64,9 +65,10 @@ bool SdlInputTranslator::Handle(const SDL_Event& e) {
     case SDL_FINGERUP: {
       // Trackpads report fingers too, alongside the mouse they move.
       // (SDL looks the device up through the video driver, so only ask while one runs.)
-      SDL_TouchDeviceType kind = SDL_WasInit(SDL_INIT_VIDEO)
-                                     ? SDL_GetTouchDeviceType(e.tfinger.touchId)
-                                     : SDL_TOUCH_DEVICE_INVALID;
+      SDL_TouchDeviceType kind =
+          SdlLibraries::Open(SdlLibraries::Part::Core) && SDL_WasInit(SDL_INIT_VIDEO)
+              ? SDL_GetTouchDeviceType(e.tfinger.touchId)
+              : SDL_TOUCH_DEVICE_INVALID;
       if (kind == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || kind == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE)
         return false;
       Vec2 p = FromTouch(e.tfinger.x, e.tfinger.y);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/backend/sdl/sdl_libraries.hpp"
+
 namespace engine {
 namespace {
 

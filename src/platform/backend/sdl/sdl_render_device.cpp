@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "platform/backend/picture_check.hpp"
+#include "platform/backend/sdl/sdl_libraries.hpp"
 #include "platform/backend/sdl/sdl_picture_rows.hpp"
 #include "platform/backend/sdl/sdl_text_cache.hpp"
 #include "platform/data/assets.hpp"
@@ -160,6 +161,10 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForRenderer(SDL_Renderer* rend
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int height) {
+  if (!SdlLibraries::Open(SdlLibraries::Part::Drawing)) {
+    Log::Error("Display: cannot make an offscreen picture: " + SdlLibraries::why());
+    return nullptr;
+  }
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/backend/sdl/sdl_libraries.hpp"
 #include "platform/sys/log.hpp"
 
 namespace engine {
@@ -125,6 +126,10 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, size_t maxBlocks, size_t maxB
                            uint64_t maxIdleFrames)
     : renderer_(renderer), maxBlocks_(maxBlocks), maxBytes_(maxBytes), maxIdle_(maxIdleFrames) {
   // The library counts its users; each cache holds one until it has closed its fonts.
+  if (!SdlLibraries::Open(SdlLibraries::Part::Drawing)) {
+    Log::Error("Text: cannot start the font library: " + SdlLibraries::why());
+    return;
+  }
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log::Error(std::string("Text: cannot start the font library: ") + TTF_GetError());
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/backend/sdl/sdl_libraries.hpp"
 #include "platform/data/assets.hpp"
 #include "platform/input/input.hpp"
 #include "platform/sys/log.hpp"

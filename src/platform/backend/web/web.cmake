@@ -38,9 +38,17 @@ foreach(lib ${WEB_LIBRARIES})
 endforeach()
 
 # The bench build: the autoplay bot plays in the page, waiting for its frames (bench/web/).
+# Only the calls from main down to the bot's wait are made able to pause: the frames the bench
+# measures run the shipped build's code, not code slowed for pausing.
+# (A name that inlining took away only warns.)
 option(COALSIDE_WEB_BENCH "Build the page for bench/web/frames.mjs" OFF)
 if(COALSIDE_WEB_BENCH)
-  list(APPEND WEB_LINK_FLAGS -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536)
+  set(WEB_BENCH_PAUSING main __main_argc_argv *RunMain* *RunWorld* *RunWindowed* *AutoplayBot*
+    *KitchenHand* *InputHandDevice* "std::__2::function<bool.()>::operator()()*"
+    "std::__2::__function::__value_func<bool.()>::operator()()*")
+  list(JOIN WEB_BENCH_PAUSING "," WEB_BENCH_PAUSING)
+  list(APPEND WEB_LINK_FLAGS -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    "-sASYNCIFY_ONLY=[${WEB_BENCH_PAUSING}]")
 endif()
 
 add_executable(coalside ${WEB_SOURCES})

@@ -11,6 +11,13 @@ mergeInto(LibraryManager.library, {
     fonts: {},         // font file -> family name, once its face is loaded
     text: null,        // key -> {fill, outline, width, height, margin, frame}, made at init
     frame: 0,
+    // The frame's vertices (x, y, u, v, r, g, b, a), uploaded once at its end, and its runs
+    // of vertices: one draw per texture change, in order.
+    verts: null,   // made at init
+    used: 0,
+    runs: [],      // texture, first vertex, count, whole canvas; four slots each
+    runCount: 0,
+    wholeCanvas: false,
     canvas: function () { return document.getElementById('canvas'); },
     init: function () {
       var canvas = WebRender.canvas();
@@ -19,6 +26,7 @@ mergeInto(LibraryManager.library, {
       if (!gl) return false;
       WebRender.gl = gl;
       WebRender.text = new Map();
+      WebRender.verts = new Float32Array(8 * 6 * 256);
       var vs = 'attribute vec2 p;attribute vec2 t;attribute vec4 c;uniform vec2 size;' +
                'varying vec2 vt;varying vec4 vc;void main(){vt=t;vc=c;' +
                'gl_Position=vec4(p.x/size.x*2.0-1.0,1.0-p.y/size.y*2.0,0.0,1.0);}';
@@ -86,11 +94,42 @@ mergeInto(LibraryManager.library, {
         WebRender.textures[id] = WebRender.upload(bitmap);
       }, function () {});
     },
-    quad: function (verts, x0, y0, x1, y1, u1, v1, r, g, b, a) {
-      var k = [x0, y0, 0, 0, x1, y0, u1, 0, x1, y1, u1, v1, x0, y0, 0, 0, x1, y1, u1, v1, x0, y1, 0, v1];
-      for (var i = 0; i < 6; ++i) {
-        verts.push(k[i * 4], k[i * 4 + 1], k[i * 4 + 2], k[i * 4 + 3], r, g, b, a);
+    // Room for `floats` more vertex floats in the frame.
+    reserve: function (floats) {
+      if (WebRender.used + floats <= WebRender.verts.length) return;
+      var bigger = new Float32Array(Math.max(WebRender.verts.length * 2, WebRender.used + floats));
+      bigger.set(WebRender.verts.subarray(0, WebRender.used));
+      WebRender.verts = bigger;
+    },
+    // The last `count` vertices written go with `texture`.
+    addRun: function (texture, count) {
+      var runs = WebRender.runs, at = 4 * (WebRender.runCount - 1);
+      var first = WebRender.used / 8 - count;
+      if (at >= 0 && runs[at] === texture && runs[at + 3] === WebRender.wholeCanvas &&
+          runs[at + 1] + runs[at + 2] === first) {
+        runs[at + 2] += count;
+        return;
       }
+      at += 4;
+      runs[at] = texture;
+      runs[at + 1] = first;
+      runs[at + 2] = count;
+      runs[at + 3] = WebRender.wholeCanvas;
+      WebRender.runCount++;
+    },
+    // An upright quad of a whole texture, as two triangles.
+    quad: function (texture, x0, y0, x1, y1, r, g, b, a) {
+      WebRender.reserve(48);
+      var v = WebRender.verts, i = WebRender.used;
+      var put = function (x, y, u, t) {
+        v[i] = x; v[i + 1] = y; v[i + 2] = u; v[i + 3] = t;
+        v[i + 4] = r; v[i + 5] = g; v[i + 6] = b; v[i + 7] = a;
+        i += 8;
+      };
+      put(x0, y0, 0, 0); put(x1, y0, 1, 0); put(x1, y1, 1, 1);
+      put(x0, y0, 0, 0); put(x1, y1, 1, 1); put(x0, y1, 0, 1);
+      WebRender.used = i;
+      WebRender.addRun(texture, 6);
     },
     fontFamily: function (file, bold) {
       var name = file;
@@ -189,12 +228,22 @@ mergeInto(LibraryManager.library, {
       WebRender.insets = insets;
       return insets;
     },
-    draw: function (texture, verts) {
-      if (!verts.length) return;
-      var gl = WebRender.gl;
-      gl.bindTexture(gl.TEXTURE_2D, texture);
-      gl.bufferData(gl.ARRAY_BUFFER, new Float32Array(verts), gl.STREAM_DRAW);
-      gl.drawArrays(gl.TRIANGLES, 0, verts.length / 8);
+    // The frame's vertices go up in one upload; each run is one draw.
+    flush: function () {
+      var gl = WebRender.gl, runs = WebRender.runs;
+      if (WebRender.used > 0) {
+        gl.bufferData(gl.ARRAY_BUFFER, WebRender.verts.subarray(0, WebRender.used), gl.STREAM_DRAW);
+        var bound = null, whole = false;
+        for (var i = 0; i < 4 * WebRender.runCount; i += 4) {
+          if (runs[i + 3] && !whole) gl.disable(gl.SCISSOR_TEST);
+          whole = runs[i + 3];
+          if (runs[i] !== bound) gl.bindTexture(gl.TEXTURE_2D, bound = runs[i]);
+          gl.drawArrays(gl.TRIANGLES, runs[i + 1], runs[i + 2]);
+        }
+      }
+      WebRender.used = 0;
+      WebRender.runCount = 0;
+      WebRender.wholeCanvas = false;
     },
   },
 
@@ -234,16 +283,19 @@ mergeInto(LibraryManager.library, {
     gl.clear(gl.COLOR_BUFFER_BIT);
   },
 
+  // From here on the frame draws on the whole canvas: the drawn part's stretched edges.
+  web_render_whole_canvas__deps: ['$WebRender'],
+  web_render_whole_canvas: function () { WebRender.wholeCanvas = true; },
+
   // Draws `count` vertices (8 floats each) from the heap with texture `id`.
   web_render_triangles__deps: ['$WebRender'],
   web_render_triangles: function (id, floats, count) {
     var t = WebRender.textures[id];
     if (!t) return;
-    var gl = WebRender.gl;
-    gl.bindTexture(gl.TEXTURE_2D, t);
-    gl.bufferData(gl.ARRAY_BUFFER, HEAPF32.subarray(floats >> 2, (floats >> 2) + count * 8),
-                  gl.STREAM_DRAW);
-    gl.drawArrays(gl.TRIANGLES, 0, count);
+    WebRender.reserve(count * 8);
+    WebRender.verts.set(HEAPF32.subarray(floats >> 2, (floats >> 2) + count * 8), WebRender.used);
+    WebRender.used += count * 8;
+    WebRender.addRun(t, count);
   },
 
   // A picture in the data file, or the encoded bytes of one; returns its texture id (> 0).
@@ -282,19 +334,15 @@ mergeInto(LibraryManager.library, {
     var y = by + (vAlign <= 0 ? 0 : vAlign === 1 ? (bh - ch) / 2 : bh - ch);
     x = Math.round(x) - m;
     y = Math.round(y) - m;
-    var verts = [];
-    if (block.outline) {
-      WebRender.quad(verts, x, y, x + block.width, y + block.height, 1, 1, or, og, ob, oa * a);
-      WebRender.draw(block.outline, verts);
-      verts = [];
-    }
-    WebRender.quad(verts, x, y, x + block.width, y + block.height, 1, 1, r, g, b, a);
-    WebRender.draw(block.fill, verts);
+    if (block.outline)
+      WebRender.quad(block.outline, x, y, x + block.width, y + block.height, or, og, ob, oa * a);
+    WebRender.quad(block.fill, x, y, x + block.width, y + block.height, r, g, b, a);
   },
 
   // Drops the text blocks not drawn for a while.
   web_render_end__deps: ['$WebRender'],
   web_render_end: function () {
+    WebRender.flush();
     if (WebRender.text.size < 512) return;
     var gl = WebRender.gl, frame = WebRender.frame;
     WebRender.text.forEach(function (b, key) {

@@ -14,6 +14,7 @@ int web_render_init();
 void web_render_canvas_size(int* width, int* height, float* insets);
 void web_render_begin(int w, int h, int px, int py, int pw, int ph, float r, float g, float b);
 void web_render_triangles(int texture, const float* vertices, int count);
+void web_render_whole_canvas();
 int web_render_load_texture(const char* path, const char* bytes, int length);
 void web_render_free_texture(int texture);
 void web_render_text(const char* font, const char* text, int size, int bold, int outline, int wrap,
@@ -99,6 +100,40 @@ void WebRenderDevice::DrawQuad(const DrawCommand& c) {
     corners[i] = {p.x, p.y, uv[i][0], uv[i][1], c.color.r, c.color.g, c.color.b, c.color.a};
   }
   batch_.Add(texture, corners);
+  if (box_.viewW < canvasW_ || box_.viewH < canvasH_) Extend(texture, corners);
+}
+
+void WebRenderDevice::Extend(int texture, const Vertex (&corners)[4]) {
+  const Vertex &tl = corners[0], &tr = corners[1], &br = corners[2], &bl = corners[3];
+  // Only an upright picture (corners top-left, top-right, bottom-right, bottom-left).
+  if (tl[1] != tr[1] || bl[1] != br[1] || tl[0] != bl[0] || tr[0] != br[0]) return;
+  const float x0 = tl[0], x1 = tr[0], y0 = tl[1], y1 = bl[1];
+  if (x1 <= x0 || y1 <= y0) return;
+  const float left = static_cast<float>(box_.viewX), right = left + box_.viewW;
+  const float top = static_cast<float>(box_.viewY), bottom = top + box_.viewH;
+  // A pixel's slack: the backdrops end on the drawn part's edge, rounded.
+  constexpr float kSlack = 1.5f;
+  auto strip = [&](float sx0, float sy0, float sx1, float sy1, float su0, float sv0, float su1,
+                   float sv1) {
+    if (edgeRuns_.empty() || edgeRuns_.back().first != texture) edgeRuns_.push_back({texture, 0});
+    const float k[6][4] = {{sx0, sy0, su0, sv0}, {sx1, sy0, su1, sv0}, {sx1, sy1, su1, sv1},
+                           {sx0, sy0, su0, sv0}, {sx1, sy1, su1, sv1}, {sx0, sy1, su0, sv1}};
+    for (const auto& q : k) edges_.push_back({q[0], q[1], q[2], q[3], tl[4], tl[5], tl[6], tl[7]});
+    edgeRuns_.back().second += 6;
+  };
+  // The texture coordinate where the picture meets the drawn part's edge, on each axis.
+  auto uAt = [&](float x) { return tl[2] + (tr[2] - tl[2]) * (x - x0) / (x1 - x0); };
+  auto vAt = [&](float y) { return tl[3] + (bl[3] - tl[3]) * (y - y0) / (y1 - y0); };
+  if (box_.viewW < canvasW_ && x0 <= left + kSlack && x1 >= right - kSlack) {
+    const float ul = uAt(left), ur = uAt(right);
+    strip(0, y0, left, y1, ul, tl[3], ul, bl[3]);
+    strip(right, y0, static_cast<float>(canvasW_), y1, ur, tl[3], ur, bl[3]);
+  }
+  if (box_.viewH < canvasH_ && y0 <= top + kSlack && y1 >= bottom - kSlack) {
+    const float vt = vAt(top), vb = vAt(bottom);
+    strip(x0, 0, x1, top, tl[2], vt, tr[2], vt);
+    strip(x0, bottom, x1, static_cast<float>(canvasH_), tl[2], vb, tr[2], vb);
+  }
 }
 
 void WebRenderDevice::DrawText(const DrawCommand& c) {
@@ -121,15 +156,20 @@ const Letterbox& WebRenderDevice::Measure() {
   float insets[4] = {};  // left, top, right, bottom
   web_render_canvas_size(&canvasW_, &canvasH_, insets);
   box_ = Letterbox::Fit(canvasW_, canvasH_, {insets[0], insets[1], insets[2], insets[3]});
+  measured_ = true;
   return box_;
 }
 
 void WebRenderDevice::Draw(const DrawList& list) {
-  Measure();
+  // The frame's loop measured the canvas already; a draw outside it measures again.
+  if (!measured_) Measure();
+  measured_ = false;
   web_render_begin(canvasW_, canvasH_, box_.viewX, box_.viewY, box_.viewW, box_.viewH,
                    list.clearColor.r, list.clearColor.g, list.clearColor.b);
   if (box_.empty()) return;
   batch_.Begin();
+  edges_.clear();
+  edgeRuns_.clear();
   for (const DrawCommand& c : list.commands) {
     if (c.type == DrawCommand::Type::Quad) {
       DrawQuad(c);
@@ -139,6 +179,14 @@ void WebRenderDevice::Draw(const DrawList& list) {
     }
   }
   batch_.Flush();
+  if (!edgeRuns_.empty()) {
+    web_render_whole_canvas();
+    const Vertex* at = edges_.data();
+    for (const auto& [texture, count] : edgeRuns_) {
+      web_render_triangles(texture, at->data(), count);
+      at += count;
+    }
+  }
   web_render_end();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/backend.hpp"
@@ -25,17 +26,25 @@ class WebRenderDevice : public RenderDevice {
   const Letterbox& Measure();
 
  private:
+  // A vertex is x, y, u, v, r, g, b, a.
+  using Vertex = std::array<float, 8>;
   int Resolve(Texture& texture);
   void DrawQuad(const DrawCommand& c);
   void DrawText(const DrawCommand& c);
+  // Past the shapes the backdrops are drawn for, a picture as wide (or as tall) as the drawn
+  // part goes on to the canvas's edges, its outermost texels stretched.
+  void Extend(int texture, const Vertex (&corners)[4]);
 
   Letterbox box_;
   int canvasW_ = 0, canvasH_ = 0;
-  // Consecutive quads on one texture (-1: none yet), drawn in one call; a vertex is x, y, u,
-  // v, r, g, b, a.
-  using Vertex = std::array<float, 8>;
+  bool measured_ = false;  // by the frame's loop, before the world's step draws
+  // Consecutive quads on one texture (-1: none yet), drawn in one call.
   static void DrawTriangles(int texture, const std::vector<Vertex>& vertices);
   QuadBatch<int, Vertex> batch_{-1, &WebRenderDevice::DrawTriangles};
+  // The stretched edges, drawn after the frame on the whole canvas: one run of vertices per
+  // texture change, in the frame's order.
+  std::vector<Vertex> edges_;
+  std::vector<std::pair<int, int>> edgeRuns_;  // texture, vertices
 };
 
 }  // namespace engine

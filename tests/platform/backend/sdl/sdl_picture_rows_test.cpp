@@ -6,6 +6,8 @@
 #include <memory>
 #include <random>
 
+#include "platform/backend/backend.hpp"
+
 using namespace engine;
 
 namespace {
@@ -45,6 +47,8 @@ SurfacePtr Decoded(int w, int h, Uint32 format, bool colourKey) {
 // The strips must give exactly the texels of converting the whole picture and then scaling it,
 // or a player would see the art change.
 TEST(ConvertPictureInto, GivesTheTexelsOfTheWholePictureConvertedThenScaled) {
+  // The game's SDL is opened by its first drawing device.
+  ASSERT_NE(MakeOffscreenRenderDevice(), nullptr);
   struct Case {
     const char* name;
     Uint32 format;
