@@ -11,8 +11,9 @@
 # The yardsticks are bench/bare/bare_frame.cpp (the same window, pictures and sprites drawn by
 # plain SDL calls; the sprites come from bench/bare/frame_table.cpp) and bench/bare/bare_window.cpp
 # (the same window, presented once).
-# Usage: bench/run_benchmarks.sh [--no-build] [--quick] [--runs N]
-#   --quick  fewer and shorter runs (a first look, not a figure)
+# Usage: bench/run_benchmarks.sh [--no-build] [--quick] [--runs=N] [--display=:N]
+#   --quick    fewer and shorter runs (a first look, not a figure)
+#   --display  the X server's display number to start (default: the first free one from :90)
 # Needs: Xvfb and xvfb-run (xvfb, xauth), /usr/bin/time (time), xz-utils, binutils (strip).
 set -euo pipefail
 
@@ -52,17 +53,19 @@ fi
 build=1
 runs=5
 seconds=20
+display=""
 for a in "$@"; do
   case "$a" in
     --no-build) build=0 ;;
     --quick) runs=1 seconds=8 ;;
     --runs=*) runs=${a#--runs=} ;;
-    *) echo "usage: $0 [--no-build] [--quick] [--runs=N]" >&2; exit 2 ;;
+    --display=*) display=${a#--display=} ;;
+    *) echo "usage: $0 [--no-build] [--quick] [--runs=N] [--display=:N]" >&2; exit 2 ;;
   esac
 done
 
 if ((build)); then
-  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release -j 8 \
+  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release -j 6 \
     --target coalside coalside_bench coalside_bare_window coalside_bare_frame coalside_frame_table)
 fi
 
@@ -85,10 +88,11 @@ echo "Runs in turns: $runs of each"
 echo
 
 # One X server for every window run; a display number nobody else uses.
-display=""
-for n in $(seq 90 130); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=":$n"; break; fi
-done
+if [[ -z "$display" ]]; then
+  for n in $(seq 90 130); do
+    if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=":$n"; break; fi
+  done
+fi
 Xvfb "$display" $screen -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1

@@ -7,6 +7,8 @@
 #include "platform/backend/backend.hpp"
 #include "platform/backend/sdl/sdl_app.hpp"
 #include "platform/core/world.hpp"
+#include "platform/data/scene_loader.hpp"
+#include "platform/data/scene_manager.hpp"
 #include "platform/sys/application.hpp"
 #include "platform/sys/log.hpp"
 #include "platform/time/time.hpp"
@@ -19,6 +21,9 @@ int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
   engine::SdlApp app;
   engine::SdlAppOptions window;
   if (o.window) std::tie(window.width, window.height) = *o.window;
+  // The first scene's pictures decode while the window opens.
+  if (std::string first = engine::SceneManager::PendingScene(); !first.empty())
+    window.firstPictures = engine::SceneLoader::PictureFilesOf(first);
   if (!app.Init(window)) {
     Log::Error("Could not open the game window");
     return 1;

@@ -267,6 +267,15 @@ bool Assets::HasSprite(const std::string& name) {
   return Manifest().contains(name);
 }
 
+std::string Assets::SpriteFile(const std::string& name) {
+  const nlohmann::json& sprites = Manifest();
+  auto found = sprites.find(name);
+  if (found == sprites.end() || !found->is_object()) return {};
+  auto file = found->find("file");
+  if (file == found->end() || !file->is_string()) return {};
+  return PathOf("art/" + file->get<std::string>());
+}
+
 Sprite Assets::GetSprite(const std::string& name) {
   Caches& s = State();
   if (auto it = s.sprites.find(name); it != s.sprites.end()) return it->second;

@@ -50,6 +50,8 @@ class Assets {
 
   // Whether a name is there, so that a loader can blame the file that asked for it.
   static bool HasSprite(const std::string& name);
+  // The picture file a sprite is cut from, without loading it; empty when there is none.
+  static std::string SpriteFile(const std::string& name);
   static bool HasClip(const std::string& name);
   static bool HasFont(const std::string& name);
 };

@@ -451,17 +451,38 @@ std::string Stem(const std::string& label) {
 }
 
 // Every string under a "prefab" key: prefab instances and template references alike.
-void CollectPrefabNames(const Json& j, std::vector<std::string>& out) {
+// Every string value of a `key` anywhere in the document.
+void CollectNamed(const Json& j, const char* key, std::vector<std::string>& out) {
   if (j.is_object()) {
-    if (auto p = j.find("prefab"); p != j.end() && p->is_string())
-      out.push_back(p->get<std::string>());
-    for (auto& item : j) CollectPrefabNames(item, out);
+    if (auto p = j.find(key); p != j.end() && p->is_string()) out.push_back(p->get<std::string>());
+    for (auto& item : j) CollectNamed(item, key, out);
   } else if (j.is_array()) {
-    for (auto& item : j) CollectPrefabNames(item, out);
+    for (auto& item : j) CollectNamed(item, key, out);
   }
 }
 
+void CollectPrefabNames(const Json& j, std::vector<std::string>& out) {
+  CollectNamed(j, "prefab", out);
+}
+
 }  // namespace
+
+std::vector<std::string> SceneLoader::PictureFilesOf(const std::string& name) {
+  std::vector<std::string> files;
+  try {
+    const std::string label = ScenePath(Assets::Root(), name);
+    std::vector<std::string> sprites;
+    CollectNamed(ParseContent(ReadContentFile(label, label), label), "sprite", sprites);
+    for (const std::string& sprite : sprites) {
+      std::string file = Assets::SpriteFile(sprite);
+      if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end())
+        files.push_back(std::move(file));
+    }
+  } catch (const ContentError&) {
+    // Loading the scene says what is wrong with it.
+  }
+  return files;
+}
 
 std::string SceneLoader::ScenePath(const std::string& root, const std::string& name) {
   return root + "/scenes/" + name + ".json";

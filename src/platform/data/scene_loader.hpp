@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,10 @@ class SceneLoader {
   // Builds a prefab as a template of `owner` (never active, never found), ready for
   // World::Instantiate. Each call builds a fresh one.
   static GameObject* BuildPrefab(const std::string& name, Scene& owner);
+
+  // The picture files of the sprites a scene file names itself (not those of its prefabs), so
+  // that they can be decoded ahead; empty when the scene cannot be read.
+  static std::vector<std::string> PictureFilesOf(const std::string& name);
 
   static std::string ScenePath(const std::string& root, const std::string& name);
   static std::string PrefabPath(const std::string& root, const std::string& name);

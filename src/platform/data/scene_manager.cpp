@@ -22,6 +22,11 @@ void SceneManager::SetWaitForBackgroundLoads(bool on) {
   waitForBackground_ = on;
 }
 
+std::string SceneManager::PendingScene() {
+  const SceneManager& m = Instance();
+  return m.direct_ ? m.direct_->name : std::string();
+}
+
 const std::vector<std::string>& SceneManager::List() {
   // Read again when the asset folder changed. A missing list is an empty one: scenes can
   // still be loaded by name.

@@ -47,6 +47,8 @@ class SceneManager : public WorldService {
   // With this on, the frame start waits for a background parse still running, so that a
   // background load lands on the same frame every run (the headless runner and tests).
   static void SetWaitForBackgroundLoads(bool on);
+  // The scene LoadScene asked for that the next frame builds; empty when none.
+  static std::string PendingScene();
 
   void OnPhase(Phase phase, World& world) override;
   ~SceneManager() override;

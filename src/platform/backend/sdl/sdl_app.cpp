@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -84,13 +87,19 @@ bool SdlApp::Init(const SdlAppOptions& options) {
     return false;
   }
   SetHints();
+  // The first frame's pictures decode while the video driver starts and the window opens.
+  int plannedW = 0, plannedH = 0;
+  if (!options.firstPictures.empty() && SdlWindow::PlannedSize(options, plannedW, plannedH))
+    SdlRenderDevice::PrefetchPictures(options.firstPictures, plannedW, plannedH);
   if (SDL_InitSubSystem(kSubsystems) != 0) {
     Log::Error(std::string("Display: cannot start video: ") + SDL_GetError());
+    SdlRenderDevice::DropPrefetched();
     return false;
   }
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   s_->window = std::make_unique<SdlWindow>();
   if (!s_->window->Open(options)) {
+    SdlRenderDevice::DropPrefetched();
     s_->window.reset();
     IMG_Quit();
     SDL_QuitSubSystem(kSubsystems);
@@ -238,6 +247,11 @@ bool SdlApp::RunFrame(World& world, const std::function<bool()>& keepGoing) {
       s_->audioPending = false;
       OpenAudio(world);
     }
+#ifdef __GLIBC__
+    // What the start-up held only for a moment (files, pictures decoded on the workers, whose
+    // memory pools would keep it) goes back to the system.
+    malloc_trim(0);
+#endif
   }
   PaceFrame();
   uint64_t now = SDL_GetPerformanceCounter();

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +17,8 @@ struct SdlAppOptions {
   bool vsync = true;
   bool softwareRenderer = false;  // skip the graphics card even when there is one
   bool audio = true;              // install the mixer (or the silent device when none opens)
+  // Picture files the first frame draws: decoded on workers while the window opens.
+  std::vector<std::string> firstPictures;
 };
 
 // The windowed game: one resizable window with its renderer, the devices that draw into it and

@@ -18,6 +18,7 @@
   X(SDL_CreateRGBSurfaceWithFormatFrom) \
   X(SDL_CreateRenderer) \
   X(SDL_CreateSoftwareRenderer) \
+  X(SDL_CreateTexture) \
   X(SDL_CreateTextureFromSurface) \
   X(SDL_CreateWindow) \
   X(SDL_Delay) \
@@ -28,18 +29,22 @@
   X(SDL_FreeRW) \
   X(SDL_FreeSurface) \
   X(SDL_GL_GetSwapInterval) \
+  X(SDL_GetColorKey) \
   X(SDL_GetDisplayUsableBounds) \
   X(SDL_GetError) \
   X(SDL_GetPerformanceCounter) \
   X(SDL_GetPerformanceFrequency) \
   X(SDL_GetRendererInfo) \
   X(SDL_GetRendererOutputSize) \
+  X(SDL_GetSurfaceBlendMode) \
   X(SDL_GetTouchDeviceType) \
   X(SDL_GetWindowDisplayMode) \
   X(SDL_GetWindowFlags) \
   X(SDL_GetWindowSize) \
+  X(SDL_HasColorKey) \
   X(SDL_InitSubSystem) \
   X(SDL_LockSurface) \
+  X(SDL_LockTexture) \
   X(SDL_PollEvent) \
   X(SDL_Quit) \
   X(SDL_QuitSubSystem) \
@@ -54,9 +59,12 @@
   X(SDL_RenderReadPixels) \
   X(SDL_RenderSetClipRect) \
   X(SDL_RenderSetVSync) \
+  X(SDL_SetColorKey) \
   X(SDL_SetHint) \
   X(SDL_SetRenderDrawBlendMode) \
   X(SDL_SetRenderDrawColor) \
+  X(SDL_SetSurfaceBlendMode) \
+  X(SDL_SetSurfacePalette) \
   X(SDL_SetTextureAlphaMod) \
   X(SDL_SetTextureBlendMode) \
   X(SDL_SetTextureColorMod) \
@@ -66,6 +74,7 @@
   X(SDL_SetWindowMinimumSize) \
   X(SDL_SoftStretchLinear) \
   X(SDL_UnlockSurface) \
+  X(SDL_UnlockTexture) \
   X(SDL_WasInit)
 
 #define COALSIDE_SDL_IMAGE(X) \
@@ -173,6 +182,7 @@ extern SdlLibraries g_sdl;
 #define SDL_CreateRGBSurfaceWithFormatFrom (::engine::g_sdl.SDL_CreateRGBSurfaceWithFormatFrom)
 #define SDL_CreateRenderer (::engine::g_sdl.SDL_CreateRenderer)
 #define SDL_CreateSoftwareRenderer (::engine::g_sdl.SDL_CreateSoftwareRenderer)
+#define SDL_CreateTexture (::engine::g_sdl.SDL_CreateTexture)
 #define SDL_CreateTextureFromSurface (::engine::g_sdl.SDL_CreateTextureFromSurface)
 #define SDL_CreateWindow (::engine::g_sdl.SDL_CreateWindow)
 #define SDL_Delay (::engine::g_sdl.SDL_Delay)
@@ -183,18 +193,22 @@ extern SdlLibraries g_sdl;
 #define SDL_FreeRW (::engine::g_sdl.SDL_FreeRW)
 #define SDL_FreeSurface (::engine::g_sdl.SDL_FreeSurface)
 #define SDL_GL_GetSwapInterval (::engine::g_sdl.SDL_GL_GetSwapInterval)
+#define SDL_GetColorKey (::engine::g_sdl.SDL_GetColorKey)
 #define SDL_GetDisplayUsableBounds (::engine::g_sdl.SDL_GetDisplayUsableBounds)
 #define SDL_GetError (::engine::g_sdl.SDL_GetError)
 #define SDL_GetPerformanceCounter (::engine::g_sdl.SDL_GetPerformanceCounter)
 #define SDL_GetPerformanceFrequency (::engine::g_sdl.SDL_GetPerformanceFrequency)
 #define SDL_GetRendererInfo (::engine::g_sdl.SDL_GetRendererInfo)
 #define SDL_GetRendererOutputSize (::engine::g_sdl.SDL_GetRendererOutputSize)
+#define SDL_GetSurfaceBlendMode (::engine::g_sdl.SDL_GetSurfaceBlendMode)
 #define SDL_GetTouchDeviceType (::engine::g_sdl.SDL_GetTouchDeviceType)
 #define SDL_GetWindowDisplayMode (::engine::g_sdl.SDL_GetWindowDisplayMode)
 #define SDL_GetWindowFlags (::engine::g_sdl.SDL_GetWindowFlags)
 #define SDL_GetWindowSize (::engine::g_sdl.SDL_GetWindowSize)
+#define SDL_HasColorKey (::engine::g_sdl.SDL_HasColorKey)
 #define SDL_InitSubSystem (::engine::g_sdl.SDL_InitSubSystem)
 #define SDL_LockSurface (::engine::g_sdl.SDL_LockSurface)
+#define SDL_LockTexture (::engine::g_sdl.SDL_LockTexture)
 #define SDL_PollEvent (::engine::g_sdl.SDL_PollEvent)
 #define SDL_Quit (::engine::g_sdl.SDL_Quit)
 #define SDL_QuitSubSystem (::engine::g_sdl.SDL_QuitSubSystem)
@@ -209,9 +223,12 @@ extern SdlLibraries g_sdl;
 #define SDL_RenderReadPixels (::engine::g_sdl.SDL_RenderReadPixels)
 #define SDL_RenderSetClipRect (::engine::g_sdl.SDL_RenderSetClipRect)
 #define SDL_RenderSetVSync (::engine::g_sdl.SDL_RenderSetVSync)
+#define SDL_SetColorKey (::engine::g_sdl.SDL_SetColorKey)
 #define SDL_SetHint (::engine::g_sdl.SDL_SetHint)
 #define SDL_SetRenderDrawBlendMode (::engine::g_sdl.SDL_SetRenderDrawBlendMode)
 #define SDL_SetRenderDrawColor (::engine::g_sdl.SDL_SetRenderDrawColor)
+#define SDL_SetSurfaceBlendMode (::engine::g_sdl.SDL_SetSurfaceBlendMode)
+#define SDL_SetSurfacePalette (::engine::g_sdl.SDL_SetSurfacePalette)
 #define SDL_SetTextureAlphaMod (::engine::g_sdl.SDL_SetTextureAlphaMod)
 #define SDL_SetTextureBlendMode (::engine::g_sdl.SDL_SetTextureBlendMode)
 #define SDL_SetTextureColorMod (::engine::g_sdl.SDL_SetTextureColorMod)
@@ -221,6 +238,7 @@ extern SdlLibraries g_sdl;
 #define SDL_SetWindowMinimumSize (::engine::g_sdl.SDL_SetWindowMinimumSize)
 #define SDL_SoftStretchLinear (::engine::g_sdl.SDL_SoftStretchLinear)
 #define SDL_UnlockSurface (::engine::g_sdl.SDL_UnlockSurface)
+#define SDL_UnlockTexture (::engine::g_sdl.SDL_UnlockTexture)
 #define SDL_WasInit (::engine::g_sdl.SDL_WasInit)
 #define TTF_CloseFont (::engine::g_sdl.TTF_CloseFont)
 #define TTF_FontHeight (::engine::g_sdl.TTF_FontHeight)

@@ -4,16 +4,21 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 
 #include "platform/backend/picture_check.hpp"
 #include "platform/backend/sdl/sdl_libraries.hpp"
+#include "platform/backend/sdl/sdl_picture_rows.hpp"
 #include "platform/backend/sdl/sdl_text_cache.hpp"
 #include "platform/data/assets.hpp"
 #include "platform/input/input.hpp"
 #include "platform/sys/log.hpp"
+#include "platform/sys/process_state.hpp"
 #include "platform/sys/whole_file.hpp"
 
 namespace engine {
@@ -25,6 +30,10 @@ struct TextureHandle {
   int width = 0, height = 0;  // the picture's own size, in which sprites name their regions
   float scale = 1;            // texels kept per texel of the picture
   std::weak_ptr<int> owner;
+  uint64_t lastDrawn = 0;   // the device's frame count when last drawn
+  bool reloadable = false;  // its picture can be decoded again from its file or bytes
+  bool evicted = false;     // let go while unused; decoded again when next drawn
+  bool opaque = false;      // every texel covers fully: drawn at its own size, it is copied
   ~TextureHandle() {
     if (texture && !owner.expired()) SDL_DestroyTexture(texture);
   }
@@ -82,6 +91,68 @@ void BleedEdges(SDL_Surface* s) {
   }
 }
 
+// Pictures decoded on workers while the window opens, waiting for the device to upload them.
+struct Prefetched {
+  std::string file;
+  float detail = 1;
+  int width = 0, height = 0;
+  SDL_Surface* pixels = nullptr;  // prepared at `detail`; null when the file was refused
+};
+struct Prefetches {
+  std::vector<std::future<void>> workers;
+  std::mutex lock;
+  std::vector<Prefetched> ready;  // under lock while the workers run
+  // Waiting costs nothing the loader would not spend decoding the files itself.
+  std::vector<Prefetched>& Finished() {
+    for (auto& w : workers) w.get();
+    workers.clear();
+    return ready;
+  }
+};
+Prefetches& Ahead() {
+  static Prefetches ahead;
+  // What a test decoded ahead and did not take is not left for the next one.
+  [[maybe_unused]] static const bool registered =
+      ProcessState::Register("pictures decoded ahead", [] { SdlRenderDevice::DropPrefetched(); });
+  return ahead;
+}
+
+// Whether every texel of a decoded picture fully covers, judged before converting it: a
+// palette without see-through entries or colour key, or no alpha at all, or 32-bit texels
+// whose alpha is all full. Unsure counts as not.
+bool CoversFully(SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  if (SDL_HasColorKey(s)) return false;
+  if (f->palette) {
+    for (int i = 0; i < f->palette->ncolors; ++i)
+      if (f->palette->colors[i].a != 255) return false;
+    return true;
+  }
+  if (f->Amask == 0) return true;
+  if (f->BytesPerPixel != 4) return false;
+  SDL_LockSurface(s);
+  bool full = true;
+  for (int y = 0; y < s->h && full; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<Uint8*>(s->pixels) +
+                                                        static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w && full; ++x) full = (row[x] & f->Amask) == f->Amask;
+  }
+  SDL_UnlockSurface(s);
+  return full;
+}
+
+bool Opaque(SDL_Surface* s) {
+  SDL_LockSurface(s);
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<Uint8*>(s->pixels) +
+                                                        static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForRenderer(SDL_Renderer* renderer) {
@@ -132,7 +203,56 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
   }
 }
 
+void SdlRenderDevice::PrefetchPictures(const std::vector<std::string>& files, int drawableW,
+                                       int drawableH) {
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  const float detail = DetailFor(Letterbox::Fit(drawableW, drawableH));
+  // Two workers: enough to finish while the window opens, and few memory pools left behind.
+  auto queue = std::make_shared<std::vector<std::string>>(files);
+  auto next = std::make_shared<std::atomic<size_t>>(0);
+  for (int worker = 0; worker < 2; ++worker)
+    Ahead().workers.push_back(std::async(std::launch::async, [queue, next, detail] {
+      for (size_t i = (*next)++; i < queue->size(); i = (*next)++) {
+        Prefetched p;
+        p.file = (*queue)[i];
+        p.detail = detail;
+        std::ifstream in(p.file, std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        if (PictureIsWhole(bytes, p.width, p.height)) {
+          SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+          if (SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr) {
+            p.width = decoded->w;
+            p.height = decoded->h;
+            p.pixels = Prepare(decoded, detail);
+          }
+        }
+        std::lock_guard<std::mutex> hold(Ahead().lock);
+        Ahead().ready.push_back(std::move(p));
+      }
+    }));
+}
+
+void SdlRenderDevice::DropPrefetched() {
+  for (Prefetched& p : Ahead().Finished()) SDL_FreeSurface(p.pixels);
+  Ahead().ready.clear();
+}
+
+bool SdlRenderDevice::TakePrefetched(Texture& texture, const std::string& file) {
+  if (Ahead().workers.empty() && Ahead().ready.empty()) return false;
+  auto& ready = Ahead().Finished();
+  auto it =
+      std::find_if(ready.begin(), ready.end(), [&](const Prefetched& p) { return p.file == file; });
+  if (it == ready.end()) return false;
+  Prefetched p = *it;
+  ready.erase(it);
+  // A window that opened at another size than planned decodes the picture again.
+  const bool ok = p.pixels && p.detail == detail_ && Upload(texture, p.pixels, p.width, p.height);
+  SDL_FreeSurface(p.pixels);
+  return ok;
+}
+
 SdlRenderDevice::~SdlRenderDevice() {
+  DropPrefetched();
   // Textures only this copy holds are freed while the device still counts as their owner.
   last_.commands.clear();
   text_.reset();
@@ -143,24 +263,26 @@ SdlRenderDevice::~SdlRenderDevice() {
   }
 }
 
+void SdlRenderDevice::KeptSize(const SDL_Surface* decoded, float detail, int& w, int& h) {
+  w = decoded->w;
+  h = decoded->h;
+  // The art is made for twice the picture's size; a small window keeps only what it can show.
+  if (detail < 0.99f && w >= 64 && h >= 64) {
+    w = std::max(1, static_cast<int>(std::lround(w * detail)));
+    h = std::max(1, static_cast<int>(std::lround(h * detail)));
+  }
+}
+
 SDL_Surface* SdlRenderDevice::Prepare(SDL_Surface* decoded, float detail) {
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+  int w = 0, h = 0;
+  KeptSize(decoded, detail, w, h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (s && !ConvertPictureInto(decoded, s)) {
+    SDL_FreeSurface(s);
+    s = nullptr;
+  }
   SDL_FreeSurface(decoded);
   if (!s) return nullptr;
-  // The art is made for twice the picture's size; a small window keeps only what it can show.
-  if (detail < 0.99f && s->w >= 64 && s->h >= 64) {
-    int w = std::max(1, static_cast<int>(std::lround(s->w * detail)));
-    int h = std::max(1, static_cast<int>(std::lround(s->h * detail)));
-    if (SDL_Surface* small =
-            SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-      if (SDL_SoftStretchLinear(s, nullptr, small, nullptr) == 0) {
-        SDL_FreeSurface(s);
-        s = small;
-      } else {
-        SDL_FreeSurface(small);
-      }
-    }
-  }
   SDL_LockSurface(s);
   BleedEdges(s);
   SDL_UnlockSurface(s);
@@ -169,15 +291,22 @@ SDL_Surface* SdlRenderDevice::Prepare(SDL_Surface* decoded, float detail) {
 
 bool SdlRenderDevice::Upload(Texture& texture, SDL_Surface* s, int pictureW, int pictureH) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-  if (!t) return false;
+  return t && Keep(texture, t, s->w, pictureW, pictureH, Opaque(s));
+}
+
+bool SdlRenderDevice::Keep(Texture& texture, SDL_Texture* t, int keptW, int pictureW, int pictureH,
+                           bool opaque) {
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   auto handle = std::make_shared<TextureHandle>();
   handle->texture = t;
   handle->width = pictureW;
   handle->height = pictureH;
-  handle->scale = static_cast<float>(s->w) / static_cast<float>(pictureW);
+  handle->scale = static_cast<float>(keptW) / static_cast<float>(pictureW);
   handle->owner = token_;
+  handle->lastDrawn = frames_;
+  handle->opaque = opaque;
+  handle->reloadable = !texture.path.empty() || !texture.encoded.empty();
   if (handles_.size() > 64 && handles_.size() > 2 * liveHandles_) PruneHandles();
   handles_.push_back(handle);
   ++liveHandles_;
@@ -189,11 +318,39 @@ bool SdlRenderDevice::Upload(Texture& texture, SDL_Surface* s, int pictureW, int
 
 bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
   const int pictureW = decoded->w, pictureH = decoded->h;
-  SDL_Surface* s = Prepare(decoded, detail_);
-  if (!s) return false;
-  bool ok = Upload(texture, s, pictureW, pictureH);
-  SDL_FreeSurface(s);
-  return ok;
+  if (!software_) {
+    SDL_Surface* s = Prepare(decoded, detail_);
+    if (!s) return false;
+    bool ok = Upload(texture, s, pictureW, pictureH);
+    SDL_FreeSurface(s);
+    return ok;
+  }
+  // The software renderer's texture is a picture in memory: the rows go straight into it,
+  // with no copy of the whole picture on the way.
+  int w = 0, h = 0;
+  KeptSize(decoded, detail_, w, h);
+  // A picture that covers fully is kept in the window's own layout (the same bytes, the alpha
+  // byte unused), so that drawing it at its own size is a plain copy of rows.
+  const bool covers = CoversFully(decoded);
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, covers ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                        SDL_TEXTUREACCESS_STREAMING, w, h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  SDL_Surface* into = nullptr;
+  if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0)
+    into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  bool ok = into && ConvertPictureInto(decoded, into);
+  const bool opaque = ok && (covers || Opaque(into));
+  if (ok) BleedEdges(into);
+  SDL_FreeSurface(into);
+  SDL_FreeSurface(decoded);
+  if (t && pixels) SDL_UnlockTexture(t);
+  if (!ok) {
+    if (t) SDL_DestroyTexture(t);
+    return false;
+  }
+  return Keep(texture, t, w, pictureW, pictureH, opaque);
 }
 
 PictureDecoder SdlRenderDevice::MakePictureDecoder() const {
@@ -231,9 +388,19 @@ bool SdlRenderDevice::AdoptPicture(Texture& texture, DecodedPicture& picture) {
 }
 
 bool SdlRenderDevice::LoadTexture(Texture& texture, const std::string& file) {
+  if (TakePrefetched(texture, file)) return true;
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
-  return DecodeChecked(texture, std::string(std::istreambuf_iterator<char>(in), {}));
+  // Checked whole now, so that a bad file is refused as the scene loads; decoded when first
+  // drawn, so that what a scene never shows (another customer, a popup) takes no memory.
+  int width = 0, height = 0;
+  if (!PictureIsWhole(std::string(std::istreambuf_iterator<char>(in), {}), width, height))
+    return false;
+  if (texture.path.empty()) texture.path = file;
+  texture.width = width;
+  texture.height = height;
+  texture.native.reset();
+  return true;
 }
 
 bool SdlRenderDevice::DecodeChecked(Texture& texture, const std::string& bytes) {
@@ -252,13 +419,17 @@ bool SdlRenderDevice::LoadTextureFromMemory(Texture& texture, const std::string&
   return true;
 }
 
+float SdlRenderDevice::DetailFor(const Letterbox& box) {
+  const float wanted = static_cast<float>(box.w) / (2 * Screen::width);
+  return wanted <= 0.5f ? 0.5f : wanted <= 0.75f ? 0.75f : 1.0f;
+}
+
 void SdlRenderDevice::UpdateDetail() {
   // Pictures drawn into a window (not the fixed offscreen one) keep the texels the window can
   // show: half at the picture's own size, all of them at twice that. In steps, so that a
   // window being resized does not decode everything again on every frame.
   if (surface_ || box_.empty()) return;
-  float wanted = static_cast<float>(box_.w) / (2 * Screen::width);
-  float step = wanted <= 0.5f ? 0.5f : wanted <= 0.75f ? 0.75f : 1.0f;
+  const float step = DetailFor(box_);
   if (step == detail_) return;
   detail_ = step;
   // The pictures decode again at the new detail when next drawn; the old ones go now.
@@ -277,14 +448,26 @@ void SdlRenderDevice::PruneHandles() {
   liveHandles_ = handles_.size();
 }
 
+void SdlRenderDevice::LetIdleTexturesGo() {
+  for (auto& weak : handles_) {
+    auto h = weak.lock();
+    if (!h || !h->texture || !h->reloadable || h->owner.lock() != token_) continue;
+    if (frames_ - h->lastDrawn < kIdleFrames) continue;
+    SDL_DestroyTexture(h->texture);
+    h->texture = nullptr;
+    h->evicted = true;
+  }
+}
+
 void SdlRenderDevice::ForgetTextures() {
   token_ = std::make_shared<int>(0);
   text_->Clear();
 }
 
-SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height, float& scale) {
+SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height, float& scale,
+                                      bool& opaque) {
   auto* h = static_cast<TextureHandle*>(texture.native.get());
-  if (!h || h->owner.lock() != token_) {
+  if (!h || h->owner.lock() != token_ || h->evicted) {
     SDL_Surface* s = nullptr;
     if (!texture.encoded.empty()) {
       SDL_RWops* rw =
@@ -306,14 +489,16 @@ SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height,
     }
     h = static_cast<TextureHandle*>(texture.native.get());
   }
+  h->lastDrawn = frames_;
   width = h->width;
   height = h->height;
   scale = h->scale;
+  opaque = h->opaque;
   return h->texture;
 }
 
-bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, const DrawCommand& c,
-                                    const Vec2 (&p)[4]) {
+bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, bool opaque,
+                                    const DrawCommand& c, const Vec2 (&p)[4]) {
   if (c.src.w <= 0 || c.src.h <= 0) return false;
   Vec2 ex = p[1] - p[0], ey = p[3] - p[0];
   Vec2 far = p[0] + ex + ey;
@@ -341,7 +526,13 @@ bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, const Dra
     float x0 = std::floor(dst.x), y0 = std::floor(dst.y);
     SDL_FRect edges{x0, y0, std::max(1.f, std::floor(dst.x + dst.w) - x0),
                     std::max(1.f, std::floor(dst.y + dst.h) - y0)};
+    // An opaque picture at its own size (a backdrop) covers what is under it: copying it
+    // gives the same pixels as blending it, at a fraction of the cost.
+    const bool copy = opaque && col.a == 255 && edges.w == static_cast<float>(src.w) &&
+                      edges.h == static_cast<float>(src.h);
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(renderer_, texture, &src, &edges);
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   } else
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
                       mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
@@ -355,15 +546,16 @@ void SdlRenderDevice::DrawQuad(const DrawCommand& c) {
   SDL_Texture* texture = nullptr;
   int tw = 1, th = 1;
   float scale = 1;
+  bool opaque = false;
   if (c.texture) {
-    texture = Resolve(*c.texture, tw, th, scale);
+    texture = Resolve(*c.texture, tw, th, scale, opaque);
     if (!texture) return;
   }
   Vec2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = box_.ToDrawable(c.corners[i]);
   if (software_ && texture) {
     batch_.Flush();
-    if (CopyRectangle(texture, scale, c, p)) return;
+    if (CopyRectangle(texture, scale, opaque, c, p)) return;
   }
   Rect src = c.src;
   if (src.w == 0 && src.h == 0) src = {0, 0, static_cast<float>(tw), static_cast<float>(th)};
@@ -454,6 +646,9 @@ void SdlRenderDevice::Draw(const DrawList& list) {
   }
   text_->EndFrame();
   drewFrame_ = true;
+  // Pictures a scene has stopped showing (the menus' backdrops, once a level runs) give their
+  // memory back, a few at a time rather than every frame.
+  if (++frames_ % 60 == 0) LetIdleTexturesGo();
 }
 
 bool SdlRenderDevice::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

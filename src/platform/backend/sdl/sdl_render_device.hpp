@@ -36,6 +36,13 @@ class SdlRenderDevice : public RenderDevice {
   SdlRenderDevice(const SdlRenderDevice&) = delete;
   SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
 
+  // Starts decoding picture files on workers, at the detail a window of that drawable size
+  // keeps, so that loading them later only uploads them. Call before the window opens; a
+  // device takes each when LoadTexture asks for its file.
+  static void PrefetchPictures(const std::vector<std::string>& files, int drawableW, int drawableH);
+  // Frees whatever was decoded ahead and not taken.
+  static void DropPrefetched();
+
   bool LoadTexture(Texture& texture, const std::string& file) override;
   bool LoadTextureFromMemory(Texture& texture, const std::string& bytes) override;
   PictureDecoder MakePictureDecoder() const override;
@@ -55,18 +62,25 @@ class SdlRenderDevice : public RenderDevice {
 
  private:
   SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
-  SDL_Texture* Resolve(Texture& texture, int& width, int& height, float& scale);
+  SDL_Texture* Resolve(Texture& texture, int& width, int& height, float& scale, bool& opaque);
+  static float DetailFor(const Letterbox& box);
   void UpdateDetail();
+  bool TakePrefetched(Texture& texture, const std::string& file);
   void PruneHandles();
+  void LetIdleTexturesGo();
   bool Adopt(Texture& texture, SDL_Surface* decoded);
+  // The size a decoded picture is kept at for `detail`.
+  static void KeptSize(const SDL_Surface* decoded, float detail, int& w, int& h);
   // Converts, scales to `detail` and bleeds the edges; touches no device state. Frees decoded.
   static SDL_Surface* Prepare(SDL_Surface* decoded, float detail);
   bool Upload(Texture& texture, SDL_Surface* prepared, int pictureW, int pictureH);
+  bool Keep(Texture& texture, SDL_Texture* t, int keptW, int pictureW, int pictureH, bool opaque);
   // Checks the picture whole (picture_check.hpp), then decodes it.
   bool DecodeChecked(Texture& texture, const std::string& bytes);
   void Render(const DrawList& list);
   void DrawQuad(const DrawCommand& c);
-  bool CopyRectangle(SDL_Texture* texture, float scale, const DrawCommand& c, const Vec2 (&p)[4]);
+  bool CopyRectangle(SDL_Texture* texture, float scale, bool opaque, const DrawCommand& c,
+                     const Vec2 (&p)[4]);
   void DrawText(const DrawCommand& c);
 
   SDL_Renderer* renderer_;
@@ -79,6 +93,9 @@ class SdlRenderDevice : public RenderDevice {
   std::unique_ptr<SdlTextCache> text_;
   Letterbox box_;
   bool drewFrame_ = false;
+  // Frames drawn; a picture not drawn for kIdleFrames is let go until it is drawn again.
+  static constexpr uint64_t kIdleFrames = 600;
+  uint64_t frames_ = 0;
   // Consecutive quads on one texture, drawn in one call.
   QuadBatch<SDL_Texture*, SDL_Vertex> batch_;
   // A window's back buffer is undefined after presenting, so a read-back draws this again.

@@ -122,8 +122,9 @@ size_t SdlTextCache::FontKeyHash::operator()(const FontKey& k) const {
   return Mix(h, static_cast<size_t>(k.outline) * 2 + (k.syntheticBold ? 1 : 0));
 }
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, size_t maxBlocks, size_t maxBytes)
-    : renderer_(renderer), maxBlocks_(maxBlocks), maxBytes_(maxBytes) {
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, size_t maxBlocks, size_t maxBytes,
+                           uint64_t maxIdleFrames)
+    : renderer_(renderer), maxBlocks_(maxBlocks), maxBytes_(maxBytes), maxIdle_(maxIdleFrames) {
   // The library counts its users; each cache holds one until it has closed its fonts.
   if (!SdlLibraries::Open(SdlLibraries::Part::Drawing)) {
     Log::Error("Text: cannot start the font library: " + SdlLibraries::why());
@@ -286,8 +287,9 @@ const SdlTextCache::Block* SdlTextCache::Get(const Key& key) {
 }
 
 void SdlTextCache::EndFrame() {
-  while ((blocks_.size() > maxBlocks_ || bytes_ > maxBytes_) && !lru_.empty() &&
-         lru_.back().lastFrame != frame_) {
+  while (!lru_.empty() && lru_.back().lastFrame != frame_ &&
+         (blocks_.size() > maxBlocks_ || bytes_ > maxBytes_ ||
+          lru_.back().lastFrame + maxIdle_ < frame_)) {
     Free(lru_.back());
     blocks_.erase(lru_.back().key);
     lru_.pop_back();

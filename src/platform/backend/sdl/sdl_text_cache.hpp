@@ -34,8 +34,10 @@ class SdlTextCache {
     int lines = 0;
   };
 
-  explicit SdlTextCache(SDL_Renderer* renderer, size_t maxBlocks = 512,
-                        size_t maxBytes = 64u << 20);
+  // Blocks not drawn for `maxIdleFrames` go too: a counter or a timer leaves one behind at
+  // every change, which would otherwise stay until the limits are reached.
+  explicit SdlTextCache(SDL_Renderer* renderer, size_t maxBlocks = 512, size_t maxBytes = 64u << 20,
+                        uint64_t maxIdleFrames = 300);
   ~SdlTextCache();
   SdlTextCache(const SdlTextCache&) = delete;
   SdlTextCache& operator=(const SdlTextCache&) = delete;
@@ -48,7 +50,8 @@ class SdlTextCache {
     int width = 0, height = 0, lines = 0;
   };
   bool Measure(const Key& key, Extent& out);
-  // Ends a frame: evicts the oldest blocks over the limits, never one used in this frame.
+  // Ends a frame: evicts the oldest blocks over the limits and those idle too long, never one
+  // used in this frame.
   void EndFrame();
   void Clear();
 
@@ -87,6 +90,7 @@ class SdlTextCache {
   SDL_Renderer* renderer_;
   bool ttfReady_ = false;
   size_t maxBlocks_, maxBytes_;
+  uint64_t maxIdle_;
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
   std::list<Entry> lru_;  // most recent first

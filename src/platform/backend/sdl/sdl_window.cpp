@@ -58,6 +58,17 @@ void SetIconOf(SDL_Window* window) {
 
 }  // namespace
 
+bool SdlWindow::PlannedSize(const SdlAppOptions& options, int& w, int& h) {
+  w = options.width;
+  h = options.height;
+  if (w > 0 && h > 0) return true;
+  // Drawing in software, the picture at its own size keeps 60 frames a second.
+  if (!options.softwareRenderer && HasGraphicsDevice()) return false;
+  w = static_cast<int>(Screen::width);
+  h = static_cast<int>(Screen::height);
+  return true;
+}
+
 bool SdlWindow::Open(const SdlAppOptions& options) {
   Close();
   bool software = options.softwareRenderer;
@@ -67,16 +78,8 @@ bool SdlWindow::Open(const SdlAppOptions& options) {
   }
   // The window's own surface then needs no GL context either.
   if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  int w = options.width, h = options.height;
-  if (w <= 0 || h <= 0) {
-    // Drawing in software, the picture at its own size keeps 60 frames a second.
-    if (software) {
-      w = static_cast<int>(Screen::width);
-      h = static_cast<int>(Screen::height);
-    } else {
-      DefaultSize(w, h);
-    }
-  }
+  int w = 0, h = 0;
+  if (!PlannedSize(options, w, h)) DefaultSize(w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -17,6 +17,8 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   bool Open(const SdlAppOptions& options);
+  // The size Open will make the window, when that is known before the video driver starts.
+  static bool PlannedSize(const SdlAppOptions& options, int& w, int& h);
   void Close();
   // The game's icon from the art, when there is one. Decoding it is left until the first
   // frame is on screen.

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/backend/headless/headless_devices.hpp"
@@ -274,6 +275,108 @@ TEST_F(SdlRenderDeviceTest, BothDevicesTakeTheSamePictures) {
   }
 }
 
+// Pictures decoded ahead while the window opens load as if read then, and only at the detail
+// the device keeps: a window that opened at another size decodes them again.
+TEST_F(SdlRenderDeviceTest, PicturesDecodedAheadLoadAsIfReadThen) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("coalside_prefetch_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string good = (dir / "good.png").string(), cut = (dir / "cut.png").string();
+  const std::string bytes = QuartersPng(128, 64);
+  std::ofstream(good, std::ios::binary) << bytes;
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  auto frameOf = [&](Texture& texture) {
+    DrawList list;
+    auto shared = std::make_shared<Texture>(texture);
+    list.commands.push_back(Rectangle(10, 10, 300, 150, Color::White(), shared));
+    DrawAndRead(list);
+    return pixels;
+  };
+  Texture direct;
+  ASSERT_TRUE(device->LoadTexture(direct, good));
+  EXPECT_EQ(direct.native, nullptr) << "a picture file is decoded when first drawn";
+  const std::vector<uint8_t> want = frameOf(direct);
+
+  struct Case {
+    const char* name;
+    int drawableW, drawableH;  // the offscreen device keeps every texel, as 1920 x 1280 does
+  };
+  for (const Case& c :
+       {Case{"at the device's detail", 1920, 1280}, Case{"at another detail", 960, 640}}) {
+    SCOPED_TRACE(c.name);
+    SdlRenderDevice::PrefetchPictures({good, cut}, c.drawableW, c.drawableH);
+    Texture ahead, refused;
+    EXPECT_FALSE(device->LoadTexture(refused, cut));
+    ASSERT_TRUE(device->LoadTexture(ahead, good));
+    EXPECT_EQ(ahead.width, 128);
+    EXPECT_EQ(ahead.height, 64);
+    EXPECT_TRUE(frameOf(ahead) == want);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A picture no frame has drawn for ten seconds gives its memory back and is decoded again
+// when it shows again, the same.
+TEST_F(SdlRenderDeviceTest, PicturesLetGoWhileUnusedDrawTheSameWhenTheyShowAgain) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("coalside_idle_" + std::to_string(::getpid()) + ".png");
+  std::ofstream(file, std::ios::binary) << QuartersPng(64, 32);
+  auto texture = std::make_shared<Texture>();
+  ASSERT_TRUE(device->LoadTexture(*texture, file.string()));
+  DrawList shown;
+  shown.commands.push_back(Rectangle(10, 10, 300, 150, Color::White(), texture));
+  DrawAndRead(shown);
+  const std::vector<uint8_t> before = pixels;
+  for (int frame = 0; frame < 11 * 60; ++frame) device->Draw(DrawList{});
+  DrawAndRead(shown);
+  EXPECT_TRUE(pixels == before);
+  std::filesystem::remove(file);
+}
+
+// A picture that covers fully is copied when drawn at its own size; one with see-through
+// texels, or a tinted one, still lets what is under it show.
+TEST_F(SdlRenderDeviceTest, OnlyPicturesThatCoverFullyHideWhatIsUnderThem) {
+  const std::string opaque = QuartersPng(64, 32);
+  // The same quarters with the top left one see-through.
+  SDL_Surface* holed = IMG_Load_RW(SDL_RWFromConstMem(opaque.data(), int(opaque.size())), 1);
+  ASSERT_NE(holed, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(holed, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(holed);
+  SDL_Rect corner{0, 0, 32, 16};
+  SDL_FillRect(rgba, &corner, SDL_MapRGBA(rgba->format, 255, 0, 0, 0));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("coalside_cover_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  IMG_SavePNG(rgba, (dir / "holed.png").string().c_str());
+  SDL_FreeSurface(rgba);
+  std::ofstream(dir / "opaque.png", std::ios::binary) << opaque;
+
+  struct Case {
+    const char* name;
+    const char* file;
+    float alpha;
+    Rgba topLeft;
+  };
+  const Case cases[] = {
+      {"covering, at its own size", "opaque.png", 1, {255, 0, 0, 255}},
+      {"covering, half faded", "opaque.png", 0.5f, {128, 128, 128, 255}},
+      {"with a see-through quarter", "holed.png", 1, {0, 255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto texture = std::make_shared<Texture>();
+    ASSERT_TRUE(device->LoadTexture(*texture, (dir / c.file).string()));
+    DrawList list;
+    list.commands.push_back(Rectangle(0, 0, 960, 640, {0, 1, 1, 1}));
+    list.commands.push_back(Rectangle(100, 100, 64, 32, {1, 1, 1, c.alpha}, texture));
+    DrawAndRead(list);
+    ExpectColour(At(110, 105), c.topLeft, "top left");
+    const int a = int(std::lround(255 * c.alpha));
+    ExpectColour(At(100 + 48, 100 + 24), {a, 255, 255 - a, 255}, "bottom right, yellow");
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(SdlRenderDeviceTest, TextIsAlignedInItsBoxWithAnOutlineUnderTheFill) {
   const Rgba black{0, 0, 0, 255};
   Rect left{0, 0, 480, 100}, right{480, 0, 480, 100};
@@ -352,7 +455,7 @@ TEST(SdlTextCache, EvictsTheOldestBeyondItsLimitButNeverWhatThisFrameUses) {
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   ASSERT_NE(renderer, nullptr);
   {
-    SdlTextCache cache(renderer, 2);
+    SdlTextCache cache(renderer, 2, 64u << 20, 3);
     auto key = [](const char* text) {
       SdlTextCache::Key k;
       k.font = kFont;
@@ -372,6 +475,11 @@ TEST(SdlTextCache, EvictsTheOldestBeyondItsLimitButNeverWhatThisFrameUses) {
     cache.Get(key("b"));
     cache.Get(key("c"));
     EXPECT_EQ(cache.blockCount(), 2u) << "the oldest, a, went";
+    for (int frame = 0; frame < 5; ++frame) {
+      cache.EndFrame();
+      cache.Get(key("c"));
+    }
+    EXPECT_EQ(cache.blockCount(), 1u) << "b, idle for more than three frames, went; c stays";
     SdlTextCache::Key missing = key("x");
     missing.font = "/no/such/font.ttf";
     EXPECT_EQ(cache.Get(missing), nullptr);

@@ -1,0 +1,13 @@
+#pragma once
+#include <SDL.h>
+
+namespace engine {
+
+// Converts a decoded picture (any format SDL_image gives, palettes and colour keys included) to
+// ARGB8888 and scales it smoothly to out's size, writing into out. The texels are the same as
+// converting the whole picture and then scaling it, but where that allows (the same size, or
+// half the height) only a strip of rows is converted at a time: a whole converted copy of a
+// backdrop is four times the size of the texture it becomes at half detail.
+bool ConvertPictureInto(SDL_Surface* decoded, SDL_Surface* out);
+
+}  // namespace engine
