@@ -327,7 +327,7 @@ describe('the game in a phone browser', () => {
   test('the kitchen\'s frame draws in a few calls', async () => {
     const draws = await page.evaluate(() => WebRender.draws);
     console.log(`# ${draws} draw calls in a frame of level 1`);
-    assert.ok(draws > 0 && draws <= 20, `${draws} draw calls`);
+    assert.ok(draws > 0 && draws <= 12, `${draws} draw calls`);
   });
 
   // Presses 0.33 world units (33 picture pixels) beside the middle of the object `pick` finds

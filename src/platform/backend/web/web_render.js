@@ -81,7 +81,7 @@ mergeInto(LibraryManager.library, {
       c2.fillRect(0, 0, 1, 1);
       var most = gl.getParameter(gl.MAX_TEXTURE_SIZE);
       WebRender.pageW = Math.min(4096, most);
-      WebRender.pageH = Math.min(2048, most);
+      WebRender.pageH = Math.min(4096, most);
       WebRender.textures[0] = WebRender.picture(white);
       return true;
     },
@@ -97,28 +97,34 @@ mergeInto(LibraryManager.library, {
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
       return t;
     },
-    // A place for a w x h picture or text with its border: {page, x, y}, on the shelf of its
-    // kind that wastes the least height, else on a new shelf, else on a new page (text only
-    // when its shelves were just emptied and still have no room). Null: no room.
+    // A place for a w x h picture or text with its border: {page, shelf, x, y}, on the shelf
+    // of its kind (or an empty one) that wastes the least height, else on a new shelf, else on
+    // a new page. Text goes only on the newest page, where the newest pictures are, so that
+    // both draw in one call; it opens a page only when all text was just dropped and still
+    // finds no room. Null: no room.
     place: function (w, h, text) {
       var S = WebRender.pageW, W = w + 2 * WebRender.pad, H = h + 2 * WebRender.pad;
       if (W > S || H > WebRender.pageH) return null;
-      var best = null, waste = Infinity;
-      WebRender.pages.forEach(function (page) {
+      var best = null, waste = Infinity, pages = WebRender.pages;
+      (text ? pages.slice(-1) : pages).forEach(function (page) {
         page.shelves.forEach(function (shelf) {
-          if (shelf.text === text && H <= shelf.h && shelf.x + W <= S && shelf.h - H < waste) {
+          if ((shelf.text === text || shelf.live === 0) && H <= shelf.h && shelf.x + W <= S &&
+              shelf.h - H < waste) {
             best = {page: page, shelf: shelf};
             waste = shelf.h - H;
           }
         });
       });
       if (!best) {
-        var page = WebRender.pages.find(function (p) { return p.top + H <= WebRender.pageH; });
+        var page = (text ? pages.slice(-1) : pages).find(function (p) {
+          return p.top + H <= WebRender.pageH;
+        });
         if (!page) {
-          if (text && WebRender.frame - WebRender.textCleared > 60 &&
-              WebRender.pages.some(function (p) { return p.text > 0; })) return null;
+          if (text && WebRender.frame - WebRender.textCleared > 60) return null;
+          // The text moves to the new page at the frame's end.
+          if (!text && pages.length) WebRender.textFull = true;
           var gl = WebRender.gl;
-          page = {tex: gl.createTexture(), shelves: [], top: 0, live: 0, text: 0};
+          page = {tex: gl.createTexture(), shelves: [], top: 0, live: 0};
           gl.bindTexture(gl.TEXTURE_2D, page.tex);
           gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, S, WebRender.pageH, 0, gl.RGBA,
                         gl.UNSIGNED_BYTE, null);
@@ -128,14 +134,15 @@ mergeInto(LibraryManager.library, {
           gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
           WebRender.pages.push(page);
         }
-        best = {page: page, shelf: {y: page.top, h: H, x: 0, text: text}};
+        best = {page: page, shelf: {y: page.top, h: H, x: 0, text: text, live: 0}};
         page.shelves.push(best.shelf);
         page.top += H;
       }
-      var at = {page: best.page, x: best.shelf.x, y: best.shelf.y};
+      var at = {page: best.page, shelf: best.shelf, x: best.shelf.x, y: best.shelf.y};
+      best.shelf.text = text;
       best.shelf.x += W;
+      best.shelf.live++;
       best.page.live++;
-      if (text) best.page.text++;
       return at;
     },
     // Puts w x h pixels (with their border, W x H) on a page; returns the place's texture
@@ -151,7 +158,7 @@ mergeInto(LibraryManager.library, {
       else
         gl.texSubImage2D(gl.TEXTURE_2D, 0, at.x, at.y, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
       var SW = WebRender.pageW, SH = WebRender.pageH;
-      return {page: at.page, text: text, tex: at.page.tex, u0: (at.x + P) / SW,
+      return {page: at.page, shelf: at.shelf, tex: at.page.tex, u0: (at.x + P) / SW,
               v0: (at.y + P) / SH, su: w / SW, sv: h / SH};
     },
     // A picture's texture: small ones go on a shared page, read back from the GPU as they
@@ -184,14 +191,13 @@ mergeInto(LibraryManager.library, {
       gl.deleteTexture(t);
       return placed;
     },
-    // Frees a texture or its place; a page with nothing left on it is packed again from its
-    // start, and text shelves with no text left take new text from their start.
+    // Frees a texture or its place; a shelf with nothing left on it is filled again from its
+    // start, and a page with nothing left on it is packed again from its top.
     release: function (t) {
       if (!t) return;
       if (!t.page) { WebRender.gl.deleteTexture(t.tex || t); return; }
       var page = t.page;
-      if (t.text && --page.text === 0)
-        page.shelves.forEach(function (shelf) { if (shelf.text) shelf.x = 0; });
+      if (--t.shelf.live === 0) t.shelf.x = 0;
       if (--page.live > 0) return;
       page.shelves = [];
       page.top = 0;
@@ -307,7 +313,7 @@ mergeInto(LibraryManager.library, {
       var skip = Math.ceil(size * 1.17);
       var m = outline;
       var w = contentW + 2 * m, h = (lines.length - 1) * skip + skip + 2 * m;
-      // Painted inside a clear border, on a page beside the pictures; when the pages have no
+      // Painted inside a clear border, on the page beside the pictures; when the page has no
       // room the block is its own texture and the frame's end drops all text to make room.
       var P = WebRender.pad;
       function paint(stroke) {
