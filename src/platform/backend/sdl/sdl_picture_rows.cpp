@@ -18,8 +18,10 @@ SDL_Surface* ConvertRows(SDL_Surface* s, int y, int rows) {
       s->format->BitsPerPixel, s->pitch, s->format->format);
   if (!view) return nullptr;
   if (s->format->palette) SDL_SetSurfacePalette(view, s->format->palette);
+  // Asked first: a key asked of a picture without one sets SDL's error text, which on a
+  // worker thread SDL did not start is never freed.
   Uint32 key = 0;
-  if (SDL_GetColorKey(s, &key) == 0) SDL_SetColorKey(view, SDL_TRUE, key);
+  if (SDL_HasColorKey(s) && SDL_GetColorKey(s, &key) == 0) SDL_SetColorKey(view, SDL_TRUE, key);
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   if (SDL_GetSurfaceBlendMode(s, &blend) == 0) SDL_SetSurfaceBlendMode(view, blend);
   SDL_Surface* out = SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_ARGB8888, 0);
