@@ -54,15 +54,15 @@ void BleedEdges(SDL_Surface* s) {
   const int w = s->w, h = s->h;
   auto* px = static_cast<uint32_t*>(s->pixels);
   const int stride = s->pitch / 4;
-  std::vector<uint8_t> known(static_cast<size_t>(w) * h);
+  // A picture with nothing hidden needs no map of what is known, a byte per texel.
   bool anyHidden = false;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      bool k = (px[y * stride + x] >> 24) != 0;
-      known[static_cast<size_t>(y) * w + x] = k;
-      anyHidden |= !k;
-    }
+  for (int y = 0; y < h && !anyHidden; ++y)
+    for (int x = 0; x < w && !anyHidden; ++x) anyHidden = (px[y * stride + x] >> 24) == 0;
   if (!anyHidden) return;
+  std::vector<uint8_t> known(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      known[static_cast<size_t>(y) * w + x] = (px[y * stride + x] >> 24) != 0;
   std::vector<std::pair<int, uint32_t>> filled;
   for (int pass = 0; pass < 2; ++pass) {
     filled.clear();
@@ -342,7 +342,8 @@ bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
     into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
   bool ok = into && ConvertPictureInto(decoded, into);
   const bool opaque = ok && (covers || Opaque(into));
-  if (ok) BleedEdges(into);
+  // Nothing to bleed into where every texel covers.
+  if (ok && !opaque) BleedEdges(into);
   SDL_FreeSurface(into);
   SDL_FreeSurface(decoded);
   if (t && pixels) SDL_UnlockTexture(t);
