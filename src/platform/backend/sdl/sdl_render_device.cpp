@@ -34,6 +34,7 @@ struct TextureHandle {
   bool reloadable = false;  // its picture can be decoded again from its file or bytes
   bool evicted = false;     // let go while unused; decoded again when next drawn
   bool opaque = false;      // every texel covers fully: drawn at its own size, it is copied
+  bool drawn = false;       // drawn at least once since it was made
   ~TextureHandle() {
     if (texture && !owner.expired()) SDL_DestroyTexture(texture);
   }
@@ -245,6 +246,8 @@ bool SdlRenderDevice::TakePrefetched(Texture& texture, const std::string& file) 
   if (it == ready.end()) return false;
   Prefetched p = *it;
   ready.erase(it);
+  // Named before it is kept, so that it can be let go and decoded again from its file.
+  if (texture.path.empty()) texture.path = file;
   // A window that opened at another size than planned decodes the picture again.
   const bool ok = p.pixels && p.detail == detail_ && Upload(texture, p.pixels, p.width, p.height);
   SDL_FreeSurface(p.pixels);
@@ -449,15 +452,22 @@ void SdlRenderDevice::PruneHandles() {
   liveHandles_ = handles_.size();
 }
 
-void SdlRenderDevice::LetIdleTexturesGo() {
+void SdlRenderDevice::LetIdleTexturesGo(bool undrawnOnly) {
   for (auto& weak : handles_) {
     auto h = weak.lock();
     if (!h || !h->texture || !h->reloadable || h->owner.lock() != token_) continue;
-    if (frames_ - h->lastDrawn < kIdleFrames) continue;
+    if (undrawnOnly ? h->drawn : frames_ - h->lastDrawn < kIdleFrames) continue;
     SDL_DestroyTexture(h->texture);
     h->texture = nullptr;
     h->evicted = true;
   }
+}
+
+size_t SdlRenderDevice::picturesHeld() const {
+  size_t n = 0;
+  for (const auto& weak : handles_)
+    if (auto h = weak.lock(); h && h->texture && h->owner.lock() == token_) ++n;
+  return n;
 }
 
 void SdlRenderDevice::ForgetTextures() {
@@ -491,6 +501,7 @@ SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height,
     h = static_cast<TextureHandle*>(texture.native.get());
   }
   h->lastDrawn = frames_;
+  h->drawn = true;
   width = h->width;
   height = h->height;
   scale = h->scale;
@@ -650,6 +661,9 @@ void SdlRenderDevice::Draw(const DrawList& list) {
   // Pictures a scene has stopped showing (the menus' backdrops, once a level runs) give their
   // memory back, a few at a time rather than every frame.
   if (++frames_ % 60 == 0) LetIdleTexturesGo();
+  // The first scene's pictures were decoded ahead whether shown or not; those its first frame
+  // did not draw (a popup, the result panel's buttons) decode again when they are.
+  if (frames_ == 1) LetIdleTexturesGo(true);
 }
 
 bool SdlRenderDevice::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

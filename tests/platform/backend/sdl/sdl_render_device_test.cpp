@@ -315,6 +315,38 @@ TEST_F(SdlRenderDeviceTest, PicturesDecodedAheadLoadAsIfReadThen) {
   std::filesystem::remove_all(dir);
 }
 
+// The first scene's pictures are decoded ahead whether it shows them or not; those its first
+// frame does not draw give their memory back, and draw as if never decoded ahead.
+TEST_F(SdlRenderDeviceTest, PicturesDecodedAheadAndNotShownFirstGiveTheirMemoryBack) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("coalside_unshown_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string shown = (dir / "shown.png").string(), later = (dir / "later.png").string();
+  std::ofstream(shown, std::ios::binary) << QuartersPng(128, 64);
+  std::ofstream(later, std::ios::binary) << QuartersPng(96, 96);
+  auto frameOf = [&](const std::shared_ptr<Texture>& texture) {
+    DrawList list;
+    list.commands.push_back(Rectangle(10, 10, 300, 150, Color::White(), texture));
+    DrawAndRead(list);
+    return pixels;
+  };
+  auto direct = std::make_shared<Texture>();
+  ASSERT_TRUE(device->LoadTexture(*direct, later));
+  const std::vector<uint8_t> want = frameOf(direct);
+  device = SdlRenderDevice::Offscreen();  // a device that has drawn no frame yet
+
+  SdlRenderDevice::PrefetchPictures({shown, later}, 1920, 1280);
+  auto first = std::make_shared<Texture>(), second = std::make_shared<Texture>();
+  ASSERT_TRUE(device->LoadTexture(*first, shown));
+  ASSERT_TRUE(device->LoadTexture(*second, later));
+  EXPECT_EQ(device->picturesHeld(), 2u);
+  frameOf(first);
+  EXPECT_EQ(device->picturesHeld(), 1u) << "the one the first frame did not draw went";
+  EXPECT_TRUE(frameOf(second) == want);
+  EXPECT_EQ(device->picturesHeld(), 2u);
+  std::filesystem::remove_all(dir);
+}
+
 // A picture no frame has drawn for ten seconds gives its memory back and is decoded again
 // when it shows again, the same.
 TEST_F(SdlRenderDeviceTest, PicturesLetGoWhileUnusedDrawTheSameWhenTheyShowAgain) {
