@@ -522,6 +522,8 @@ TEST(SdlTextCache, EvictsTheOldestBeyondItsLimitButNeverWhatThisFrameUses) {
   SDL_FreeSurface(target);
 }
 
+namespace {
+
 // What a block shows: its outline and fill drawn onto a cleared target, read back.
 std::vector<uint32_t> BlockPixels(SDL_Renderer* renderer, const SdlTextCache::Block& block) {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -532,10 +534,12 @@ std::vector<uint32_t> BlockPixels(SDL_Renderer* renderer, const SdlTextCache::Bl
     SDL_RenderCopy(renderer, block.outline, nullptr, &at);
   }
   SDL_RenderCopy(renderer, block.fill, nullptr, &at);
-  std::vector<uint32_t> pixels(256 * 128);
+  std::vector<uint32_t> pixels(size_t{256} * 128);
   SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 256 * 4);
   return pixels;
 }
+
+}  // namespace
 
 TEST(SdlTextCache, OneOpenOfAFontServesEverySizeWithTheSameGlyphs) {
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 256, 128, 32, SDL_PIXELFORMAT_ARGB8888);
