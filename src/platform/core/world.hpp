@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -106,6 +108,11 @@ class World {
   }
   // Objects active in the hierarchy, in hierarchy order (active scene, then persistent).
   const std::vector<GameObject*>& ActiveObjects();
+  // The active objects that carry a component of one kind (a single Kind bit), in hierarchy
+  // order. Kept until the hierarchy next changes: the hierarchy stays the same for most frames,
+  // and each pass of a frame then walks only the objects it serves. A pass that runs game code
+  // while it walks copies it first.
+  const std::vector<GameObject*>& ActiveWith(uint32_t kind);
   // Every object, hidden ones included, in hierarchy order.
   void ForEachObject(const std::function<void(GameObject*)>& fn) const;
 
@@ -150,6 +157,10 @@ class World {
   void RunPhase(Phase phase);
   void Walk(GameObject* o, bool parentActive);
   void RunStarts();
+  // The behaviours of active objects, in hierarchy order, that may have an Update (or OnGUI)
+  // handler: the ones not yet found to have only the empty one. Kept until the hierarchy
+  // next changes.
+  const std::vector<Behaviour*>& Handlers(bool gui);
   void RunUpdates();
   void RunRoutines();
   void RunGui();
@@ -167,7 +178,13 @@ class World {
   std::vector<std::pair<int, WorldService*>> ordered_;
   std::vector<std::pair<int, WorldService*>> phaseServices_;
   int phaseDepth_ = 0;
-  std::vector<GameObject*> passObjects_;
+  std::vector<Behaviour*> passBehaviours_;
+  struct HandlerList {
+    uint64_t version = ~0ull;
+    std::vector<Behaviour*> behaviours;
+  };
+  HandlerList updateHandlers_;
+  HandlerList guiHandlers_;
   std::vector<GameObject*> walkStack_;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Behaviour>> routineOwners_;
@@ -182,6 +199,11 @@ class World {
   };
   std::vector<TypeMemo> typeMemos_;
   std::vector<GameObject*> activeCache_;
+  struct KindList {
+    uint64_t version = ~0ull;
+    std::vector<GameObject*> objects;
+  };
+  std::array<KindList, 32> kindLists_;
   uint64_t cacheVersion_ = ~0ull;
   uint64_t hierarchyVersion_ = 0;
   uint64_t frame_ = 0;
