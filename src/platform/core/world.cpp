@@ -52,6 +52,7 @@ World::~World() {
   DestroyScene(std::move(active_));
   DestroyScene(std::move(persistent_));
   ordered_.clear();
+  for (auto& list : byPhase_) list.clear();
   services_.clear();
   g_current = previous_;
 }
@@ -71,15 +72,21 @@ void World::AddService(std::type_index type, std::unique_ptr<WorldService> servi
   auto at = std::upper_bound(ordered_.begin(), ordered_.end(), order,
                              [](int o, const auto& e) { return o < e.first; });
   ordered_.insert(at, {order, raw});
+  for (size_t phase = 0; phase < kPhaseCount; ++phase) {
+    byPhase_[phase].clear();
+    for (auto& [o, s] : ordered_)
+      if (s->Phases() & PhaseBit(static_cast<Phase>(phase))) byPhase_[phase].push_back(s);
+  }
 }
 
 void World::RunPhase(Phase phase) {
   // Copy: a service may create another on first use. The copy's room is kept from frame to
   // frame; a phase run from inside another gets a list of its own.
-  std::vector<std::pair<int, WorldService*>> own;
+  std::vector<WorldService*> own;
   auto& services = phaseDepth_++ == 0 ? phaseServices_ : own;
-  services.assign(ordered_.begin(), ordered_.end());
-  for (auto& [order, s] : services) s->OnPhase(phase, *this);
+  const auto& wanted = byPhase_[static_cast<size_t>(phase)];
+  services.assign(wanted.begin(), wanted.end());
+  for (WorldService* s : services) s->OnPhase(phase, *this);
   --phaseDepth_;
 }
 

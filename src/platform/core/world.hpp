@@ -31,6 +31,10 @@ enum class Phase {
   Gui,       // immediate-mode pass (the world calls OnGUI)
   EndFrame,  // deferred destroys (run by the world), then services
 };
+constexpr size_t kPhaseCount = static_cast<size_t>(Phase::EndFrame) + 1;
+constexpr uint32_t PhaseBit(Phase phase) {
+  return 1u << static_cast<uint32_t>(phase);
+}
 
 // Per-world engine state (tweens, contacts, audio voices...). Services registered with
 // RegisterService exist in every world and are called in their order for each phase.
@@ -38,6 +42,8 @@ class WorldService {
  public:
   virtual ~WorldService() = default;
   virtual void OnPhase(Phase, World&) {}
+  // The phases whose OnPhase does something (PhaseBit of each); the others are not called.
+  virtual uint32_t Phases() const { return ~0u; }
   // Before the object's components are deleted; its whole subtree is reported one by one.
   virtual void OnObjectDestroyed(GameObject*) {}
   virtual void OnComponentDestroyed(Component*) {}
@@ -176,7 +182,9 @@ class World {
   std::unique_ptr<Scene> persistent_;
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
   std::vector<std::pair<int, WorldService*>> ordered_;
-  std::vector<std::pair<int, WorldService*>> phaseServices_;
+  // The services of each phase, in their order.
+  std::array<std::vector<WorldService*>, kPhaseCount> byPhase_;
+  std::vector<WorldService*> phaseServices_;
   int phaseDepth_ = 0;
   std::vector<Behaviour*> passBehaviours_;
   struct HandlerList {
