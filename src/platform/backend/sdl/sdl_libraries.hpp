@@ -38,7 +38,9 @@
   X(SDL_GetRendererOutputSize) \
   X(SDL_GetRenderTarget) \
   X(SDL_GetSurfaceBlendMode) \
+  X(SDL_GetTextureAlphaMod) \
   X(SDL_GetTextureBlendMode) \
+  X(SDL_GetTextureColorMod) \
   X(SDL_GetTouchDeviceType) \
   X(SDL_GetWindowDisplayMode) \
   X(SDL_GetWindowFlags) \
@@ -206,7 +208,9 @@ extern SdlLibraries g_sdl;
 #define SDL_GetRendererOutputSize (::engine::g_sdl.SDL_GetRendererOutputSize)
 #define SDL_GetRenderTarget (::engine::g_sdl.SDL_GetRenderTarget)
 #define SDL_GetSurfaceBlendMode (::engine::g_sdl.SDL_GetSurfaceBlendMode)
+#define SDL_GetTextureAlphaMod (::engine::g_sdl.SDL_GetTextureAlphaMod)
 #define SDL_GetTextureBlendMode (::engine::g_sdl.SDL_GetTextureBlendMode)
+#define SDL_GetTextureColorMod (::engine::g_sdl.SDL_GetTextureColorMod)
 #define SDL_GetTouchDeviceType (::engine::g_sdl.SDL_GetTouchDeviceType)
 #define SDL_GetWindowDisplayMode (::engine::g_sdl.SDL_GetWindowDisplayMode)
 #define SDL_GetWindowFlags (::engine::g_sdl.SDL_GetWindowFlags)

@@ -444,6 +444,7 @@ void SdlRenderDevice::UpdateDetail() {
   handles_.clear();
   liveHandles_ = 0;
   token_ = std::make_shared<int>(0);
+  if (scaled_) scaled_->Clear();
 }
 
 void SdlRenderDevice::PruneHandles() {

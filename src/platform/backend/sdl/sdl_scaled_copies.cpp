@@ -62,8 +62,12 @@ SDL_Texture* SdlScaledCopies::Stretch(SDL_Texture* source, const SDL_Rect& src, 
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
   // Stretched alone, with nothing blended or tinted: what SDL does into its passing picture.
+  // The source's own settings come back after, for a draw that falls back on it.
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
   SDL_GetTextureBlendMode(source, &mode);
+  SDL_GetTextureColorMod(source, &r, &g, &b);
+  SDL_GetTextureAlphaMod(source, &a);
   SDL_Texture* target = SDL_GetRenderTarget(renderer_);
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(source, 255, 255, 255);
@@ -72,6 +76,8 @@ SDL_Texture* SdlScaledCopies::Stretch(SDL_Texture* source, const SDL_Rect& src, 
                   SDL_RenderCopy(renderer_, source, &src, nullptr) == 0;
   SDL_SetRenderTarget(renderer_, target);
   SDL_SetTextureBlendMode(source, mode);
+  SDL_SetTextureColorMod(source, r, g, b);
+  SDL_SetTextureAlphaMod(source, a);
   SDL_SetTextureBlendMode(t, mode);
   if (!ok) {
     SDL_DestroyTexture(t);
