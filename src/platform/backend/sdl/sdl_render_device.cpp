@@ -555,7 +555,7 @@ bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, bool opaq
   return true;
 }
 
-size_t SdlRenderDevice::scaledCopies() const {
+size_t SdlRenderDevice::scaledTexels() const {
   return scaled_ ? scaled_->bytes() / 4 : 0;
 }
 

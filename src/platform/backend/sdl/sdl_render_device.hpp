@@ -61,8 +61,8 @@ class SdlRenderDevice : public RenderDevice {
   const Letterbox& letterbox() const { return box_; }
   SdlTextCache& textCache() { return *text_; }
   bool offscreen() const { return surface_ != nullptr; }
-  // Pictures kept stretched at the size they are drawn at (software renderer).
-  size_t scaledCopies() const;
+  // Texels of the pictures kept stretched at the size they are drawn at (software renderer).
+  size_t scaledTexels() const;
 
  private:
   SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);

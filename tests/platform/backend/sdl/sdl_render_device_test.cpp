@@ -541,7 +541,7 @@ TEST_F(SdlRenderDeviceTest, StretchedPicturesKeptFromFrameToFrameDrawTheSamePixe
       DrawAndRead(list);
       EXPECT_TRUE(pixels == direct) << "frame " << frame + 2;
     }
-    EXPECT_GT(device->scaledCopies(), 0u);
+    EXPECT_GT(device->scaledTexels(), 0u);
   }
   // Each picture draws as itself after another one was kept at the same sizes.
   for (Uint8 alpha : {Uint8(0), Uint8(255)}) {
