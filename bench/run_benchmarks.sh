@@ -9,7 +9,7 @@
 #   5. installed and stripped, xz (<= 2.5 MB)
 #   6. the busiest kitchen frame, game logic, headless (<= 0.33 ms)
 # The yardsticks are bench/bare/bare_frame.cpp (the same window, pictures and sprites drawn by
-# plain SDL calls; the sprites come from bench/bare/frame_table.cpp) and bench/bare/bare_window.cpp
+# plain SDL calls; the frames come from bench/bare/frame_table.cpp) and bench/bare/bare_window.cpp
 # (the same window, presented once).
 # Usage: bench/run_benchmarks.sh [--no-build] [--quick] [--runs=N] [--display=:N]
 #   --quick    fewer and shorter runs (a first look, not a figure)
@@ -98,12 +98,12 @@ xvfb_pid=$!
 sleep 1
 export DISPLAY="$display"
 
-# The frame the bare program draws: level 20 after 30 s of the bot's play.
-"$out/coalside_frame_table" --assets "$root/assets" --level 20 --seconds 30 \
-  --out "$work/level20.table" >/dev/null
-
 # 1 and 3. The window: game and bare program in turns, at both sizes.
 frames=$((seconds * 60))
+# What the bare program draws: the game's own frames of the bot's play of level 20, headless,
+# with the bot's pointer path as the window draws it.
+"$out/coalside_frame_table" --assets "$root/assets" --level 20 --frames "$frames" \
+  --out "$work/level20.table" >/dev/null
 game_window() {  # size -> "<cpu ms per frame> <late frames> <frames> <peak MB>"
   local size="$1" line
   rm -rf "$work/save"/*
