@@ -168,15 +168,19 @@ echo
 # 4. Headless, whole process.
 echo "== 4. Headless, level 20 played by the bot, whole process"
 : >"$work/headless.txt"
+: >"$work/headless-cpu.txt"
 for ((i = 0; i < runs * 2; i++)); do
   rm -rf "$work/save"/*
   t0=${EPOCHREALTIME/./}
-  n=$("$bin" --headless --level 20 --autoplay --save-dir "$work/save" | awk -F'\t' '/autoplay: level/ { n = $1 } END { print n }')
+  n=$(/usr/bin/time -f '%U %S' -o "$work/cpu.txt" "$bin" --headless --level 20 --autoplay --save-dir "$work/save" | awk -F'\t' '/autoplay: level/ { n = $1 } END { print n }')
   t1=${EPOCHREALTIME/./}
   awk -v n="$n" -v us="$((t1 - t0))" 'BEGIN { printf "%d\n", n * 1e6 / us }' >>"$work/headless.txt"
+  awk '{ printf "%d\n", ($1 + $2) * 1000 }' "$work/cpu.txt" >>"$work/headless-cpu.txt"
 done
 fps=$(median <"$work/headless.txt")
 echo "game frames a second: $fps (median of $((runs * 2)), $n frames a level)  target >= 100000: $(verdict 100000 "$fps")"
+# CPU time moves less with the machine's load than the wall time (10 ms steps).
+echo "CPU time of the process: $(median <"$work/headless-cpu.txt") ms (median)"
 # What the dynamic loader maps before main; the window's and the network's libraries are
 # opened only when a run needs them.
 echo "libraries mapped at start: $(LD_TRACE_LOADED_OBJECTS=1 "$bin" | grep -c '=>\|ld-linux')"
