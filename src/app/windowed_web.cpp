@@ -46,7 +46,14 @@ int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
       const double start = emscripten_get_now();
       const bool going = app.Step(world);
       const double busy = emscripten_get_now() - start;
-      EM_ASM({ (Module.benchFrames = Module.benchFrames || []).push([ $0, $1 ]); }, start, busy);
+      // What the bench asked to note about the frame (bench/web/frames.mjs --why).
+      EM_ASM(
+          {
+            (Module.benchFrames = Module.benchFrames || []).push([
+              $0, $1, Module.benchNote ? Module.benchNote() : null
+            ]);
+          },
+          start, busy);
       coalside_bench_next_frame();
       return going;
     });
