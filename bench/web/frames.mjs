@@ -109,7 +109,7 @@ try {
   if (traceFile) {
     await page.tracing.start({path: traceFile, categories: [
       'devtools.timeline', 'v8', 'disabled-by-default-v8.gc', 'blink.user_timing', 'gpu',
-      'disabled-by-default-devtools.timeline']});
+      'disabled-by-default-devtools.timeline', 'disabled-by-default-v8.cpu_profiler']});
   }
   const end = Date.now() + seconds * 1000;
   const draws = [];  // the draw calls of a frame, once a second
@@ -157,6 +157,14 @@ try {
                       .map(([, b]) => b).sort((a, b) => a - b);
     console.log(`frames that laid out no text and put no picture up (${quiet.length}): ` +
                 `median ${ms(pick(quiet, 0.5))}, p95 ${ms(pick(quiet, 0.95))}`);
+    // What the page logged (each line costs the page a console message).
+    const said = new Map();
+    for (const l of lines) {
+      const shape = l.replace(/[0-9.]+/g, '#').slice(0, 80);
+      said.set(shape, (said.get(shape) || 0) + 1);
+    }
+    console.log(`${lines.length} console lines, the most frequent:`);
+    for (const [l, c] of [...said].sort((a, b) => b[1] - a[1]).slice(0, 6)) console.log(`  ${c} ${l}`);
     const worst = [...play].sort((a, b) => b[1] - a[1]).slice(0, 12);
     for (const [at, b, note] of worst) console.log(`  ${(at / 1000).toFixed(2)} s ${ms(b)}`, JSON.stringify(note));
   }

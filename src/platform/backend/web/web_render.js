@@ -19,11 +19,16 @@ mergeInto(LibraryManager.library, {
     textFull: false,     // a text found no room this frame
     pad: 2,
     draws: 0,      // draw calls of the last frame
+    viewW: 0,      // the canvas size the viewport was last set for
+    viewH: 0,
+    measure: null, // the canvas's size and safe area as last read, and when
     fonts: {},         // font file -> family name, once its face is loaded
     boldFiles: {},     // font file -> its bold sibling's file, or null
+    fontFiles: [],     // the font files by number
     text: null,        // key -> {fill, outline, width, height, margin, size, frame}, made at init
-    // The text itself (font, boldness, outline or not, alignment) -> the sizes it was drawn at
-    // this frame and the frame before, and the keys of its layouts; made at init.
+    // The text itself (font, boldness, outline or not, alignment) -> the last two frames it
+    // was drawn in, the last frame it was asked for at each size it had no layout of, and the
+    // keys of its layouts; made at init.
     families: null,
     settling: 0,       // texts laid out this frame at a size they kept
     frame: 0,
@@ -386,30 +391,23 @@ mergeInto(LibraryManager.library, {
     // time is laid out at once. Returns the block to draw, whose `size` may differ from `size`.
     sized: function (file, size, bold, outline, wrap, align, text) {
       var key = file + '|' + size + '|' + bold + '|' + outline + '|' + wrap + '|' + align + '|' + text;
-      var frame = WebRender.frame, famKey = file + '|' + bold + '|' + (outline > 0) + '|' + align +
-                                          '|' + text;
+      var frame = WebRender.frame, b = WebRender.text.get(key);
+      if (b) {
+        b.frame = frame;
+        WebRender.seen(b.fam, frame);
+        return b;
+      }
+      var famKey = file + '|' + bold + '|' + (outline > 0) + '|' + align + '|' + text;
       var fam = WebRender.families.get(famKey);
       if (!fam) {
-        fam = {frame: frame, sizes: [], prev: [], near: []};
+        fam = {frame: -1, before: -1, missed: {}, near: []};
         WebRender.families.set(famKey, fam);
       }
-      if (fam.frame !== frame) {
-        // The sizes it was drawn at in the frame before, if it was drawn then.
-        var spare = fam.prev;
-        spare.length = 0;
-        if (fam.frame === frame - 1) {
-          fam.prev = fam.sizes;
-          fam.sizes = spare;
-        } else {
-          fam.sizes.length = 0;
-        }
-        fam.frame = frame;
-      }
-      fam.sizes.push(size);
-      var b = WebRender.text.get(key);
-      if (b) { b.frame = frame; return b; }
-      var settled = fam.prev.indexOf(size) >= 0;
-      if (!fam.prev.length || (settled && WebRender.settling < 3)) {
+      WebRender.seen(fam, frame);
+      // Asked for at this size in the frame before too: it keeps its size.
+      var settled = fam.missed[size] === frame - 1;
+      fam.missed[size] = frame;
+      if (fam.before !== frame - 1 || (settled && WebRender.settling < 3)) {
         if (settled) WebRender.settling++;
         return WebRender.keep(fam, key, file, size, bold, outline, wrap, align, text);
       }
@@ -427,13 +425,22 @@ mergeInto(LibraryManager.library, {
       outline = outline > 0 ? Math.max(1, Math.round(outline * at / size)) : 0;
       wrap = wrap > 0 ? Math.round(wrap * at / size) : 0;
       key = file + '|' + at + '|' + bold + '|' + outline + '|' + wrap + '|' + align + '|' + text;
-      return WebRender.text.get(key) ||
-             WebRender.keep(fam, key, file, at, bold, outline, wrap, align, text);
+      var made = WebRender.text.get(key);
+      if (made) { made.frame = frame; return made; }
+      return WebRender.keep(fam, key, file, at, bold, outline, wrap, align, text);
+    },
+    // A text drawn in this frame: `before` is the frame it was drawn in last.
+    seen: function (fam, frame) {
+      if (fam.frame === frame) return;
+      fam.before = fam.frame;
+      fam.frame = frame;
     },
     // Lays out a block and keeps it among its family's layouts.
     keep: function (fam, key, file, size, bold, outline, wrap, align, text) {
       var b = WebRender.block(key, file, size, bold, outline, wrap, align, text);
-      if (b) fam.near.push(key);
+      if (!b) return null;
+      b.fam = fam;
+      fam.near.push(key);
       return b;
     },
     // The page's safe area (env(safe-area-inset-*), in CSS pixels) as an element padded by it
@@ -477,17 +484,33 @@ mergeInto(LibraryManager.library, {
   // The canvas fills the page at the screen's real pixel density; returns its size in pixels
   // and the safe area's insets (left, top, right, bottom) in the same pixels.
   web_render_canvas_size__deps: ['$WebRender'],
+  // Read again when the page says it was resized, and every half second in case it did not
+  // say so: reading the window's size every frame cost more than drawing a sprite.
   web_render_canvas_size: function (widthOut, heightOut, insetsOut) {
-    var canvas = WebRender.canvas();
-    var dpr = window.devicePixelRatio || 1;
-    var w = Math.max(1, Math.round(window.innerWidth * dpr));
-    var h = Math.max(1, Math.round(window.innerHeight * dpr));
-    if (canvas.width !== w) canvas.width = w;
-    if (canvas.height !== h) canvas.height = h;
-    HEAP32[widthOut >> 2] = w;
-    HEAP32[heightOut >> 2] = h;
-    var insets = WebRender.safeInsets(w, h);
-    for (var i = 0; i < 4; i++) HEAPF32[(insetsOut >> 2) + i] = insets[i] * dpr;
+    var m = WebRender.measure;
+    if (!m) {
+      m = WebRender.measure = {w: 0, h: 0, at: -1e9, insets: [0, 0, 0, 0], stale: true};
+      var stale = function () { m.stale = true; };
+      window.addEventListener('resize', stale);
+      if (window.visualViewport) window.visualViewport.addEventListener('resize', stale);
+    }
+    if (m.stale || WebRender.frame - m.at >= 30) {
+      var canvas = WebRender.canvas();
+      var dpr = window.devicePixelRatio || 1;
+      var w = Math.max(1, Math.round(window.innerWidth * dpr));
+      var h = Math.max(1, Math.round(window.innerHeight * dpr));
+      if (canvas.width !== w) canvas.width = w;
+      if (canvas.height !== h) canvas.height = h;
+      var insets = WebRender.safeInsets(w, h);
+      for (var i = 0; i < 4; i++) m.insets[i] = insets[i] * dpr;
+      m.w = w;
+      m.h = h;
+      m.at = WebRender.frame;
+      m.stale = false;
+    }
+    HEAP32[widthOut >> 2] = m.w;
+    HEAP32[heightOut >> 2] = m.h;
+    for (var j = 0; j < 4; j++) HEAPF32[(insetsOut >> 2) + j] = m.insets[j];
   },
 
   // Clears the canvas black and the drawn part (the picture and the scene around it) to the
@@ -497,8 +520,13 @@ mergeInto(LibraryManager.library, {
     var gl = WebRender.gl;
     WebRender.frame++;
     WebRender.settling = 0;
-    gl.viewport(0, 0, w, h);
-    gl.uniform2f(WebRender.sizeAt, w, h);
+    // Set again only when the canvas changes size.
+    if (WebRender.viewW !== w || WebRender.viewH !== h) {
+      gl.viewport(0, 0, w, h);
+      gl.uniform2f(WebRender.sizeAt, w, h);
+      WebRender.viewW = w;
+      WebRender.viewH = h;
+    }
     gl.disable(gl.SCISSOR_TEST);
     gl.clearColor(0, 0, 0, 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
@@ -560,12 +588,18 @@ mergeInto(LibraryManager.library, {
     WebRender.textures[id] = false;
   },
 
+  // A font file's number for web_render_text.
+  web_render_font__deps: ['$WebRender'],
+  web_render_font: function (filePtr) {
+    return WebRender.fontFiles.push(UTF8ToString(filePtr)) - 1;
+  },
+
   // One block of text, placed as the window places it: in the box by alignment, on whole
   // pixels, the outline under the fill.
   web_render_text__deps: ['$WebRender'],
-  web_render_text: function (filePtr, textPtr, size, bold, outline, wrap, hAlign, vAlign,
+  web_render_text: function (font, textPtr, size, bold, outline, wrap, hAlign, vAlign,
                              bx, by, bw, bh, r, g, b, a, or, og, ob, oa) {
-    var block = WebRender.sized(UTF8ToString(filePtr), size, bold, outline, wrap, hAlign,
+    var block = WebRender.sized(WebRender.fontFiles[font], size, bold, outline, wrap, hAlign,
                                 UTF8ToString(textPtr));
     if (!block) return;
     // A block laid out at another size is drawn scaled to this one.
