@@ -342,7 +342,7 @@ describe('the game in a phone browser', () => {
        frames: [[20, 23], [20, 23], [20, 23]]},
     ];
     const results = await page.evaluate((cases) => {
-      const file = Object.keys(WebRender.fonts).find((f) => WebRender.fonts[f]);
+      const font = 0;  // the first font file the game drew with
       const block = WebRender.block, frame = WebRender.frame;
       let laidOut = 0;
       WebRender.block = function (...a) { laidOut++; return block.apply(this, a); };
@@ -353,7 +353,7 @@ describe('the game in a phone browser', () => {
           const drawn = frames.map((sizes) => {
             WebRender.frame++;
             WebRender.settling = 0;
-            return sizes.map((size) => [size, WebRender.sized(file, size, 1, 2, 0, 1, `zoom ${name}`).size]);
+            return sizes.map((size) => [size, WebRender.sized(font, size, 1, 2, 0, 1, `zoom ${name}`).size]);
           });
           return {laidOut, drawn};
         });

@@ -389,15 +389,16 @@ mergeInto(LibraryManager.library, {
     // at a size near enough (made half as big again when there is none), scaled. Once it keeps
     // its size it is laid out at that size, a few blocks a frame. A text seen for the first
     // time is laid out at once. Returns the block to draw, whose `size` may differ from `size`.
-    sized: function (file, size, bold, outline, wrap, align, text) {
-      var key = file + '|' + size + '|' + bold + '|' + outline + '|' + wrap + '|' + align + '|' + text;
+    sized: function (font, size, bold, outline, wrap, align, text) {
+      var file = WebRender.fontFiles[font];
+      var key = WebRender.textKey(font, size, bold, outline, wrap, align, text);
       var frame = WebRender.frame, b = WebRender.text.get(key);
       if (b) {
         b.frame = frame;
         WebRender.seen(b.fam, frame);
         return b;
       }
-      var famKey = file + '|' + bold + '|' + (outline > 0) + '|' + align + '|' + text;
+      var famKey = text + '|' + (((font * 2 + (bold ? 1 : 0)) * 2 + (outline > 0 ? 1 : 0)) * 4 + align);
       var fam = WebRender.families.get(famKey);
       if (!fam) {
         fam = {frame: -1, before: -1, missed: {}, near: []};
@@ -424,10 +425,17 @@ mergeInto(LibraryManager.library, {
       var at = Math.ceil(1.5 * size);
       outline = outline > 0 ? Math.max(1, Math.round(outline * at / size)) : 0;
       wrap = wrap > 0 ? Math.round(wrap * at / size) : 0;
-      key = file + '|' + at + '|' + bold + '|' + outline + '|' + wrap + '|' + align + '|' + text;
+      key = WebRender.textKey(font, at, bold, outline, wrap, align, text);
       var made = WebRender.text.get(key);
       if (made) { made.frame = frame; return made; }
       return WebRender.keep(fam, key, file, at, bold, outline, wrap, align, text);
+    },
+    // A text block's key: the text and one number for how it is laid out (a key of many
+    // joined parts was most of the page's garbage, made for every text every frame).
+    textKey: function (font, size, bold, outline, wrap, align, text) {
+      var style = (((font * 2 + (bold ? 1 : 0)) * 4 + align) * 1024 + Math.min(outline, 1023)) *
+                  4096 + Math.min(size, 4095);
+      return text + '|' + (style * 65536 + Math.min(wrap, 65535));
     },
     // A text drawn in this frame: `before` is the frame it was drawn in last.
     seen: function (fam, frame) {
@@ -599,7 +607,7 @@ mergeInto(LibraryManager.library, {
   web_render_text__deps: ['$WebRender'],
   web_render_text: function (font, textPtr, size, bold, outline, wrap, hAlign, vAlign,
                              bx, by, bw, bh, r, g, b, a, or, og, ob, oa) {
-    var block = WebRender.sized(WebRender.fontFiles[font], size, bold, outline, wrap, hAlign,
+    var block = WebRender.sized(font, size, bold, outline, wrap, hAlign,
                                 UTF8ToString(textPtr));
     if (!block) return;
     // A block laid out at another size is drawn scaled to this one.
