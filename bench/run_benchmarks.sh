@@ -9,7 +9,7 @@
 #   5. installed and stripped, xz (<= 2.5 MB)
 #   6. the busiest kitchen frame, game logic, headless (<= 0.33 ms)
 # The yardsticks are bench/bare/bare_frame.cpp (the same window, pictures and sprites drawn by
-# plain SDL calls; the sprites come from bench/bare/frame_table.cpp) and bench/bare/bare_window.cpp
+# plain SDL calls; the frames come from bench/bare/frame_table.cpp) and bench/bare/bare_window.cpp
 # (the same window, presented once).
 # Usage: bench/run_benchmarks.sh [--no-build] [--quick] [--runs=N] [--display=:N]
 #   --quick    fewer and shorter runs (a first look, not a figure)
@@ -98,12 +98,12 @@ xvfb_pid=$!
 sleep 1
 export DISPLAY="$display"
 
-# The frame the bare program draws: level 20 after 30 s of the bot's play.
-"$out/coalside_frame_table" --assets "$root/assets" --level 20 --seconds 30 \
-  --out "$work/level20.table" >/dev/null
-
 # 1 and 3. The window: game and bare program in turns, at both sizes.
 frames=$((seconds * 60))
+# What the bare program draws: the game's own frames of the bot's play of level 20, headless,
+# with the bot's pointer path as the window draws it.
+"$out/coalside_frame_table" --assets "$root/assets" --level 20 --frames "$frames" \
+  --out "$work/level20.table" >/dev/null
 game_window() {  # size -> "<cpu ms per frame> <late frames> <frames> <peak MB>"
   local size="$1" line
   rm -rf "$work/save"/*
@@ -168,15 +168,19 @@ echo
 # 4. Headless, whole process.
 echo "== 4. Headless, level 20 played by the bot, whole process"
 : >"$work/headless.txt"
+: >"$work/headless-cpu.txt"
 for ((i = 0; i < runs * 2; i++)); do
   rm -rf "$work/save"/*
   t0=${EPOCHREALTIME/./}
-  n=$("$bin" --headless --level 20 --autoplay --save-dir "$work/save" | awk -F'\t' '/autoplay: level/ { n = $1 } END { print n }')
+  n=$(/usr/bin/time -f '%U %S' -o "$work/cpu.txt" "$bin" --headless --level 20 --autoplay --save-dir "$work/save" | awk -F'\t' '/autoplay: level/ { n = $1 } END { print n }')
   t1=${EPOCHREALTIME/./}
   awk -v n="$n" -v us="$((t1 - t0))" 'BEGIN { printf "%d\n", n * 1e6 / us }' >>"$work/headless.txt"
+  awk '{ printf "%d\n", ($1 + $2) * 1000 }' "$work/cpu.txt" >>"$work/headless-cpu.txt"
 done
 fps=$(median <"$work/headless.txt")
 echo "game frames a second: $fps (median of $((runs * 2)), $n frames a level)  target >= 100000: $(verdict 100000 "$fps")"
+# CPU time moves less with the machine's load than the wall time (10 ms steps).
+echo "CPU time of the process: $(median <"$work/headless-cpu.txt") ms (median)"
 # What the dynamic loader maps before main; the window's and the network's libraries are
 # opened only when a run needs them.
 echo "libraries mapped at start: $(LD_TRACE_LOADED_OBJECTS=1 "$bin" | grep -c '=>\|ld-linux')"

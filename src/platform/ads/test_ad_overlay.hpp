@@ -22,6 +22,7 @@ class TestAdOverlay : public WorldService {
   static constexpr int kSortingOrder = Canvas::kOverlayOrder;
 
   void OnPhase(Phase phase, World& world) override;
+  uint32_t Phases() const override { return PhaseBit(Phase::BeginFrame); }
   // Shows and hides the objects to match TestAdNetwork::view().
   void Sync(World& world);
   // Null until an advert has been on screen in this world.

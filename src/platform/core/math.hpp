@@ -97,7 +97,9 @@ struct Affine2D {
   }
   static Affine2D TRS(Vec3 t, float degreesZ, Vec3 s) {
     float r = degreesZ * 3.14159265358979f / 180.f;
-    float cs = std::cos(r), sn = std::sin(r);
+    // Most objects are not turned: the same values (a zero of the same sign) without the sine.
+    float cs = 1, sn = r;
+    if (r != 0) cs = std::cos(r), sn = std::sin(r);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y, t.z, s.z};
   }
 };

@@ -1,6 +1,7 @@
 #include "platform/core/world.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/sys/log.hpp"
 #include "platform/time/time.hpp"
@@ -51,6 +52,7 @@ World::~World() {
   DestroyScene(std::move(active_));
   DestroyScene(std::move(persistent_));
   ordered_.clear();
+  for (auto& list : byPhase_) list.clear();
   services_.clear();
   g_current = previous_;
 }
@@ -70,15 +72,21 @@ void World::AddService(std::type_index type, std::unique_ptr<WorldService> servi
   auto at = std::upper_bound(ordered_.begin(), ordered_.end(), order,
                              [](int o, const auto& e) { return o < e.first; });
   ordered_.insert(at, {order, raw});
+  for (size_t phase = 0; phase < kPhaseCount; ++phase) {
+    byPhase_[phase].clear();
+    for (auto& [o, s] : ordered_)
+      if (s->Phases() & PhaseBit(static_cast<Phase>(phase))) byPhase_[phase].push_back(s);
+  }
 }
 
 void World::RunPhase(Phase phase) {
   // Copy: a service may create another on first use. The copy's room is kept from frame to
   // frame; a phase run from inside another gets a list of its own.
-  std::vector<std::pair<int, WorldService*>> own;
+  std::vector<WorldService*> own;
   auto& services = phaseDepth_++ == 0 ? phaseServices_ : own;
-  services.assign(ordered_.begin(), ordered_.end());
-  for (auto& [order, s] : services) s->OnPhase(phase, *this);
+  const auto& wanted = byPhase_[static_cast<size_t>(phase)];
+  services.assign(wanted.begin(), wanted.end());
+  for (WorldService* s : services) s->OnPhase(phase, *this);
   --phaseDepth_;
 }
 
@@ -300,6 +308,16 @@ const std::vector<GameObject*>& World::ActiveObjects() {
   return activeCache_;
 }
 
+const std::vector<GameObject*>& World::ActiveWith(uint32_t kind) {
+  KindList& list = kindLists_[static_cast<size_t>(std::countr_zero(kind)) % kindLists_.size()];
+  if (list.version == hierarchyVersion_) return list.objects;
+  list.objects.clear();
+  for (GameObject* o : ActiveObjects())
+    if (o->kinds_ & kind) list.objects.push_back(o);
+  list.version = hierarchyVersion_;
+  return list.objects;
+}
+
 void World::ForEachObject(const std::function<void(GameObject*)>& fn) const {
   std::function<void(GameObject*)> visit = [&](GameObject* o) {
     fn(o);
@@ -400,20 +418,29 @@ void World::RunStarts() {
   startQueue_.clear();
 }
 
+const std::vector<Behaviour*>& World::Handlers(bool gui) {
+  HandlerList& list = gui ? guiHandlers_ : updateHandlers_;
+  if (list.version == hierarchyVersion_) return list.behaviours;
+  list.behaviours.clear();
+  for (GameObject* o : ActiveWith(kBehaviour))
+    for (auto& c : o->components_)
+      if (Behaviour* b = AsBehaviour(c.get()); b && !(gui ? b->noGui_ : b->noUpdate_))
+        list.behaviours.push_back(b);
+  list.version = hierarchyVersion_;
+  return list.behaviours;
+}
+
 void World::RunUpdates() {
   // A copy: handlers may change the hierarchy. Its room is kept from frame to frame.
-  std::vector<GameObject*>& objects = passObjects_;
-  objects = ActiveObjects();
+  std::vector<Behaviour*>& behaviours = passBehaviours_;
+  behaviours = Handlers(false);
   // Every object of the copy is active until a handler changes the hierarchy.
   const uint64_t version = hierarchyVersion_;
-  for (GameObject* o : objects) {
+  for (Behaviour* b : behaviours) {
+    if (!b->live_ || !b->started_ || b->noUpdate_) continue;
+    GameObject* o = b->owner_;
     if (o->destroyQueued_ || (hierarchyVersion_ != version && !o->activeInHierarchy())) continue;
-    if (!(o->kinds_ & kBehaviour)) continue;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Behaviour* b = AsBehaviour(o->components_[i].get());
-      if (!b || !b->live_ || !b->started_ || b->noUpdate_) continue;
-      b->Guarded("Update", [&] { b->Update(); });
-    }
+    b->Guarded("Update", [&] { b->Update(); });
   }
 }
 
@@ -438,16 +465,13 @@ void World::RunRoutines() {
 }
 
 void World::RunGui() {
-  std::vector<GameObject*>& objects = passObjects_;
-  objects = ActiveObjects();
+  std::vector<Behaviour*>& behaviours = passBehaviours_;
+  behaviours = Handlers(true);
   const uint64_t version = hierarchyVersion_;
-  for (GameObject* o : objects) {
-    if (!(o->kinds_ & kBehaviour) || (hierarchyVersion_ != version && !o->activeInHierarchy()))
-      continue;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Behaviour* b = AsBehaviour(o->components_[i].get());
-      if (b && b->live_ && b->started_ && !b->noGui_) b->Guarded("OnGUI", [&] { b->OnGUI(); });
-    }
+  for (Behaviour* b : behaviours) {
+    if (!b->live_ || !b->started_ || b->noGui_) continue;
+    if (hierarchyVersion_ != version && !b->owner_->activeInHierarchy()) continue;
+    b->Guarded("OnGUI", [&] { b->OnGUI(); });
   }
 }
 

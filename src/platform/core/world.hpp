@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +31,10 @@ enum class Phase {
   Gui,       // immediate-mode pass (the world calls OnGUI)
   EndFrame,  // deferred destroys (run by the world), then services
 };
+constexpr size_t kPhaseCount = static_cast<size_t>(Phase::EndFrame) + 1;
+constexpr uint32_t PhaseBit(Phase phase) {
+  return 1u << static_cast<uint32_t>(phase);
+}
 
 // Per-world engine state (tweens, contacts, audio voices...). Services registered with
 // RegisterService exist in every world and are called in their order for each phase.
@@ -36,6 +42,8 @@ class WorldService {
  public:
   virtual ~WorldService() = default;
   virtual void OnPhase(Phase, World&) {}
+  // The phases whose OnPhase does something (PhaseBit of each); the others are not called.
+  virtual uint32_t Phases() const { return ~0u; }
   // Before the object's components are deleted; its whole subtree is reported one by one.
   virtual void OnObjectDestroyed(GameObject*) {}
   virtual void OnComponentDestroyed(Component*) {}
@@ -106,6 +114,11 @@ class World {
   }
   // Objects active in the hierarchy, in hierarchy order (active scene, then persistent).
   const std::vector<GameObject*>& ActiveObjects();
+  // The active objects that carry a component of one kind (a single Kind bit), in hierarchy
+  // order. Kept until the hierarchy next changes: the hierarchy stays the same for most frames,
+  // and each pass of a frame then walks only the objects it serves. A pass that runs game code
+  // while it walks copies it first.
+  const std::vector<GameObject*>& ActiveWith(uint32_t kind);
   // Every object, hidden ones included, in hierarchy order.
   void ForEachObject(const std::function<void(GameObject*)>& fn) const;
 
@@ -150,6 +163,10 @@ class World {
   void RunPhase(Phase phase);
   void Walk(GameObject* o, bool parentActive);
   void RunStarts();
+  // The behaviours of active objects, in hierarchy order, that may have an Update (or OnGUI)
+  // handler: the ones not yet found to have only the empty one. Kept until the hierarchy
+  // next changes.
+  const std::vector<Behaviour*>& Handlers(bool gui);
   void RunUpdates();
   void RunRoutines();
   void RunGui();
@@ -165,9 +182,17 @@ class World {
   std::unique_ptr<Scene> persistent_;
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
   std::vector<std::pair<int, WorldService*>> ordered_;
-  std::vector<std::pair<int, WorldService*>> phaseServices_;
+  // The services of each phase, in their order.
+  std::array<std::vector<WorldService*>, kPhaseCount> byPhase_;
+  std::vector<WorldService*> phaseServices_;
   int phaseDepth_ = 0;
-  std::vector<GameObject*> passObjects_;
+  std::vector<Behaviour*> passBehaviours_;
+  struct HandlerList {
+    uint64_t version = ~0ull;
+    std::vector<Behaviour*> behaviours;
+  };
+  HandlerList updateHandlers_;
+  HandlerList guiHandlers_;
   std::vector<GameObject*> walkStack_;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Behaviour>> routineOwners_;
@@ -182,6 +207,11 @@ class World {
   };
   std::vector<TypeMemo> typeMemos_;
   std::vector<GameObject*> activeCache_;
+  struct KindList {
+    uint64_t version = ~0ull;
+    std::vector<GameObject*> objects;
+  };
+  std::array<KindList, 32> kindLists_;
   uint64_t cacheVersion_ = ~0ull;
   uint64_t hierarchyVersion_ = 0;
   uint64_t frame_ = 0;

@@ -51,6 +51,7 @@ class SceneManager : public WorldService {
   static std::string PendingScene();
 
   void OnPhase(Phase phase, World& world) override;
+  uint32_t Phases() const override { return PhaseBit(Phase::BeginFrame); }
   ~SceneManager() override;
 
  private:

@@ -11,8 +11,7 @@ namespace engine {
 void AnimatorService::OnPhase(Phase phase, World& world) {
   if (phase != Phase::Late) return;
   pass_.clear();
-  for (GameObject* o : world.ActiveObjects()) {
-    if (!(o->componentKinds() & kAnimator)) continue;
+  for (GameObject* o : world.ActiveWith(kAnimator)) {
     for (auto& c : o->components())
       if (c->kinds() & kAnimator) pass_.emplace_back(static_cast<Animator*>(c.get()));
   }

@@ -13,6 +13,7 @@ class AnimatorService : public WorldService {
  public:
   static constexpr int kOrder = 100;
   void OnPhase(Phase phase, World& world) override;
+  uint32_t Phases() const override { return PhaseBit(Phase::Late); }
 
  private:
   // Taken before any animator runs: an animated "active" flag may wake behaviours that change

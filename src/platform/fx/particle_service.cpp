@@ -16,8 +16,7 @@ void ParticleService::OnPhase(Phase phase, World& world) {
   float dt = Time::deltaTime();
   const bool draw = !Devices::Render().drawsNothing();
   // Simulation runs no game code, so the active list stays as it is during the pass.
-  for (GameObject* o : world.ActiveObjects()) {
-    if (!(o->componentKinds() & kParticleSystem)) continue;
+  for (GameObject* o : world.ActiveWith(kParticleSystem)) {
     for (auto& c : o->components()) {
       if (!(c->kinds() & kParticleSystem) || !c->enabled()) continue;
       auto* ps = static_cast<ParticleSystem*>(c.get());

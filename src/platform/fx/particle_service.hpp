@@ -10,6 +10,7 @@ class ParticleService : public WorldService {
  public:
   static constexpr int kOrder = 110;
   void OnPhase(Phase phase, World& world) override;
+  uint32_t Phases() const override { return PhaseBit(Phase::Late); }
 };
 
 }  // namespace engine

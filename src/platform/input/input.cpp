@@ -22,6 +22,7 @@ class InputService : public WorldService {
   void OnPhase(Phase phase, World&) override {
     if (phase == Phase::BeginFrame) Input::BeginFrame();
   }
+  uint32_t Phases() const override { return PhaseBit(Phase::BeginFrame); }
 };
 [[maybe_unused]] const bool registered = (World::RegisterService<InputService>(-100), true);
 

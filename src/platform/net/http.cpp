@@ -414,6 +414,7 @@ class HttpDelivery : public WorldService {
   void OnPhase(Phase phase, World&) override {
     if (phase == Phase::BeginFrame) Http::Poll();
   }
+  uint32_t Phases() const override { return PhaseBit(Phase::BeginFrame); }
 };
 [[maybe_unused]] static const bool registered = (World::RegisterService<HttpDelivery>(-150), true);
 

@@ -26,8 +26,7 @@ Collider2D* PressCallbacks::FrontMostAt(World& world, Vec2 worldPoint) {
   Collider2D* best = nullptr;
   // (layer, order, -z): larger is nearer the viewer.
   std::tuple<int, int, float> bestRank{};
-  for (GameObject* o : world.ActiveObjects()) {
-    if (!(o->componentKinds() & kCollider)) continue;
+  for (GameObject* o : world.ActiveWith(kCollider)) {
     Collider2D* hit = nullptr;
     for (auto& c : o->components()) {
       if (!(c->kinds() & kCollider) || !c->enabled()) continue;

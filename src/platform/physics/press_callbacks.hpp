@@ -17,6 +17,7 @@ namespace engine {
 class PressCallbacks : public WorldService {
  public:
   void OnPhase(Phase phase, World& world) override;
+  uint32_t Phases() const override { return PhaseBit(Phase::Pointer); }
 
   // The object that holds the current press, or null.
   GameObject* pressed() const { return pressed_.get(); }

@@ -31,10 +31,9 @@ void TriggerContacts::Collect(World& world) {
   entries_.clear();
   hulls_.clear();
   bool anyTrigger = false;
-  const auto& objects = world.ActiveObjects();
+  const auto& objects = world.ActiveWith(kCollider);
   for (size_t order = 0; order < objects.size(); ++order) {
     GameObject* o = objects[order];
-    if (!(o->componentKinds() & kCollider)) continue;
     for (auto& c : o->components()) {
       if (!(c->kinds() & kCollider) || !c->enabled()) continue;
       auto* collider = static_cast<Collider2D*>(c.get());

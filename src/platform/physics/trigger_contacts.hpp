@@ -17,6 +17,7 @@ namespace engine {
 class TriggerContacts : public WorldService {
  public:
   void OnPhase(Phase phase, World& world) override;
+  uint32_t Phases() const override { return PhaseBit(Phase::Triggers); }
   void OnComponentDestroyed(Component* component) override;
 
   // Ends every contact of this collider, so that a later overlap starts a new one.

@@ -37,8 +37,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 Camera* Camera::main() {
   if (!World::HasCurrent()) return nullptr;
   Camera* first = nullptr;
-  for (GameObject* o : World::Current().ActiveObjects()) {
-    if (!(o->componentKinds() & kCamera)) continue;
+  for (GameObject* o : World::Current().ActiveWith(kCamera)) {
     for (auto& c : o->components()) {
       if (!(c->kinds() & kCamera) || !c->enabled()) continue;
       auto* cam = static_cast<Camera*>(c.get());

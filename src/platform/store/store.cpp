@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -100,6 +101,13 @@ void RemoveWithCompanions(const std::string& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
   for (const char* suffix : kCompanions) fs::remove(path + suffix, ignored);
+}
+
+// How a save is opened only to be read, in the order tried. One with a log is read through it,
+// its shared-memory file only read where there is one, else made; the file alone comes last.
+std::array<const char*, 3> ReadOnlyOptions(bool hasLog) {
+  if (!hasLog) return {"?mode=ro&immutable=1", nullptr, nullptr};
+  return {"?mode=ro&readonly_shm=1", "?mode=ro", "?mode=ro&immutable=1"};
 }
 
 // Runs one statement to the end; the first column of the first row goes to firstValue.
@@ -266,23 +274,28 @@ bool Store::IsStranger(const std::string& path, std::string& reason) {
     return true;
   }
   // Read without writing: a clean file as immutable, one with a log through it.
-  const char* options = Exists(path + "-wal") ? "?mode=ro" : "?mode=ro&immutable=1";
-  sqlite3* db = nullptr;
-  sqlite3_stmt* stmt = nullptr;
   std::vector<std::string> foreign;
-  if (sqlite3_open_v2((FileUri(path) + options).c_str(), &db,
-                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema WHERE tbl_name <> 'kv'", -1,
-                         &stmt, nullptr) == SQLITE_OK) {
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-      const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-      foreign.push_back(std::string(type ? type : "?") + " " + (name ? name : "?"));
+  for (const char* options : ReadOnlyOptions(Exists(path + "-wal"))) {
+    if (!options) break;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    bool read = false;
+    if (sqlite3_open_v2((FileUri(path) + options).c_str(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema WHERE tbl_name <> 'kv'", -1,
+                           &stmt, nullptr) == SQLITE_OK) {
+      read = true;
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        foreign.push_back(std::string(type ? type : "?") + " " + (name ? name : "?"));
+      }
     }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    if (read) break;
   }
   // A file whose schema cannot be read is a damaged save: the open that follows says so.
-  sqlite3_finalize(stmt);
-  sqlite3_close_v2(db);
   if (foreign.empty()) return false;
   reason = "an SQLite file with " + foreign.front();
   if (foreign.size() > 1) reason += " and " + std::to_string(foreign.size() - 1) + " more";
@@ -340,7 +353,11 @@ Store::Attempt Store::TryOpen(const std::string& path, std::string& reason) {
     rc = Exec(db_, "PRAGMA journal_mode", &mode);
   }
   if (rc != SQLITE_OK) return failSql(rc);
-  const char* sync = "PRAGMA synchronous=NORMAL";
+  // A save made now keeps OFF while nothing folds the log into the file: with no flush at
+  // all, a power cut may take the session's changes, but the file is only written by the
+  // checkpoint, and no checkpoint runs until the log grows or the game closes a large one.
+  unsynced_ = fresh && mode == "wal";
+  const char* sync = unsynced_ ? "PRAGMA wal_autocheckpoint=0" : "PRAGMA synchronous=NORMAL";
   if (mode != "wal") {
     if (mode != "delete" && (rc = Exec(db_, "PRAGMA journal_mode=DELETE")) != SQLITE_OK) {
       return failSql(rc);
@@ -375,14 +392,13 @@ Store::Attempt Store::TryOpen(const std::string& path, std::string& reason) {
   return Attempt::Ok;
 }
 
-// Reads every value, then lets the file go: nothing this session does can change it. A save left
-// with a log (a copy that was killed) is read through it, which needs the shared-memory file
-// beside it; a clean save is read as an immutable file, so not even that file gets created.
+// Reads every value, then lets the file go: nothing this session does can change it. A save with
+// its log beside it (kept at close, or left by a copy that was killed) is read through it; a
+// save without one is read as an immutable file, so not even the shared-memory file gets made.
 Store::Attempt Store::ReadOnlyLoad(const std::string& path, std::string& reason) {
   values_.clear();
-  const bool hasLog = Exists(path + "-wal");
-  for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
-    if (!hasLog && std::string_view(options) == "?mode=ro") continue;
+  for (const char* options : ReadOnlyOptions(Exists(path + "-wal"))) {
+    if (!options) break;
     int rc = sqlite3_open_v2((FileUri(path) + options).c_str(), &db_,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
@@ -436,12 +452,34 @@ Store::Attempt Store::Load(std::string& reason) {
   return Attempt::Ok;
 }
 
+uintmax_t Store::LogBytes() const {
+  if (path_.empty()) return 0;
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(path_ + "-wal", ec);
+  return ec ? 0 : size;
+}
+
+void Store::EndUnsynced() {
+  if (!unsynced_) return;
+  unsynced_ = false;
+  Exec(db_, "PRAGMA synchronous=NORMAL");
+  Exec(db_, "PRAGMA wal_autocheckpoint=1000");
+}
+
 void Store::CloseHandles() {
   if (upsert_) sqlite3_finalize(upsert_);
   upsert_ = nullptr;
   if (select_) sqlite3_finalize(select_);
   select_ = nullptr;
-  // The last connection to close folds the log back into the file and deletes it.
+  // The last connection to close folds a large log back into the file (two flushes) and
+  // deletes it; a small one stays for the next session, which reads through it and appends.
+  if (db_ && !path_.empty()) {
+    if (LogBytes() <= kLogBytesKept)
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    else
+      EndUnsynced();
+  }
+  unsynced_ = false;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   path_.clear();
@@ -488,6 +526,7 @@ bool Store::Flush(Purchase* purchase) {
   }
   if (rc == SQLITE_OK) {
     Written(written);
+    if (unsynced_ && LogBytes() > kLogBytesKept) EndUnsynced();
     return true;
   }
   const std::string error = sqlite3_errmsg(db_);

@@ -65,6 +65,11 @@ class Store {
   // Every key with its value, sorted by key bytes.
   std::vector<std::pair<std::string, int32_t>> All() const;
 
+  // Up to this size the log of changes stays beside the file when the save is closed, and a
+  // save made this session is written without flushes. A session adds a few pages to it;
+  // folding it into the file costs two flushes, which so come every few dozen sessions.
+  static constexpr uintmax_t kLogBytesKept = 1u << 20;
+
   // $XDG_DATA_HOME/coalside when that is an absolute path, else ~/.local/share/coalside.
   static std::string DefaultDirectory();
 
@@ -102,6 +107,10 @@ class Store {
   // when it cannot.
   bool Flush(Purchase* purchase = nullptr);
   void CloseHandles();
+  // Size of the log beside the file (0 when there is none).
+  uintmax_t LogBytes() const;
+  // A save made this session flushes like any other from now on.
+  void EndUnsynced();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
@@ -115,6 +124,8 @@ class Store {
   std::string retryPath_;
   // Only the first failure of a run of failed writes is logged.
   bool writeFailing_ = false;
+  // A save made this session, written without flushes while its log is small.
+  bool unsynced_ = false;
 };
 
 }  // namespace engine

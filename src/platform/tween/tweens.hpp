@@ -77,6 +77,7 @@ class Tweens : public WorldService {
   static Tweens& Current();
 
   void OnPhase(Phase phase, World& world) override;
+  uint32_t Phases() const override { return PhaseBit(Phase::Tweens); }
   void OnObjectDestroyed(GameObject* object) override;
   void OnComponentDestroyed(Component* component) override;
 

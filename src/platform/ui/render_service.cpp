@@ -92,8 +92,7 @@ void RenderService::BuildWorldAndUI(World& world) {
   keys_.clear();
   if (cam) {
     uint32_t seq = 0;
-    for (GameObject* o : world.ActiveObjects()) {
-      if (!(o->componentKinds() & kSpriteRenderer)) continue;
+    for (GameObject* o : world.ActiveWith(kSpriteRenderer)) {
       Affine2D m;
       bool haveMatrix = false;
       for (auto& c : o->components()) {

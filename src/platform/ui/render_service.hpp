@@ -24,6 +24,10 @@ class RenderService : public WorldService {
   static constexpr int kOrder = 500;
 
   void OnPhase(Phase phase, World& world) override;
+  uint32_t Phases() const override {
+    return PhaseBit(Phase::BeginFrame) | PhaseBit(Phase::Late) | PhaseBit(Phase::Render) |
+           PhaseBit(Phase::Gui);
+  }
 
   // A textured (or, without texture, flat) world-space quad for this frame, sorted among the
   // sprites by layer and order, after the sprites it ties with. Corners top-left, top-right,

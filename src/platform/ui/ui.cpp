@@ -89,7 +89,7 @@ Affine2D WorldCanvasToScreenCanvas(const GameObject* canvasObject) {
 
 void Canvases(World& world, std::vector<CanvasEntry>& out) {
   out.clear();
-  for (GameObject* o : world.ActiveObjects()) {
+  for (GameObject* o : world.ActiveWith(kCanvas)) {
     if (!IsOutermostCanvas(o)) continue;
     auto* c = o->GetComponent<Canvas>();
     if (c && c->enabled()) out.push_back({!c->worldSpace, c->sortingOrder, o});

@@ -17,6 +17,9 @@ class UIPointerService : public WorldService {
  public:
   UIPointerService();
   void OnPhase(Phase phase, World& world) override;
+  uint32_t Phases() const override {
+    return PhaseBit(Phase::BeginFrame) | PhaseBit(Phase::Pointer);
+  }
   void OnComponentDestroyed(Component* c) override;
 
   // The button held down by the current gesture, or null.

@@ -23,6 +23,7 @@ class Probe : public Behaviour {
   Ref<Probe> partnerProbe;
   int value = 0;
   bool hideSelfOnAwake = false;
+  GameObject* hideInUpdate = nullptr;
   void Awake() override {
     Note("Awake");
     if (hideSelfOnAwake) gameObject()->SetActive(false);
@@ -30,7 +31,10 @@ class Probe : public Behaviour {
   void OnEnable() override { Note("OnEnable"); }
   void OnDisable() override { Note("OnDisable"); }
   void Start() override { Note("Start"); }
-  void Update() override { Note("Update"); }
+  void Update() override {
+    Note("Update");
+    if (hideInUpdate) hideInUpdate->SetActive(false);
+  }
   void OnDestroy() override { Note("OnDestroy"); }
   void Note(const char* h) { Calls().push_back(gameObject()->name + "." + h); }
 };
@@ -101,6 +105,40 @@ TEST_F(WorldTest, ActivationRunsAwakeOnceAndEnableEveryTime) {
   std::vector<std::string> expected = {"h.Awake",    "h.OnEnable", "h.OnDisable",
                                        "h.OnEnable", "h.Start",    "h.Update"};
   EXPECT_EQ(Calls(), expected);
+}
+
+// The frame keeps its lists of objects from one frame to the next: they follow every change
+// made between frames and during one.
+TEST_F(WorldTest, UpdatesFollowTheHierarchyAsItChangesBetweenAndDuringFrames) {
+  GameObject* a = Make("a");
+  Probe* pa = a->AddComponent<Probe>();
+  GameObject* b = Make("b");
+  b->AddComponent<Probe>();
+  world.Step(0.1);
+  Calls().clear();
+  world.Step(0.1);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Update", "b.Update"}));
+
+  Calls().clear();
+  Make("c", a)->AddComponent<Probe>();
+  world.Step(0.1);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "a.Update",
+                                               "c.Update", "b.Update"}));
+
+  Calls().clear();
+  pa->hideInUpdate = b;
+  world.Step(0.1);
+  pa->hideInUpdate = nullptr;
+  world.Step(0.1);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Update", "b.OnDisable", "c.Update", "a.Update",
+                                               "c.Update"}));
+
+  Calls().clear();
+  b->SetActive(true);
+  pa->SetEnabled(false);
+  world.Step(0.1);
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"b.OnEnable", "a.OnDisable", "c.Update", "b.Update"}));
 }
 
 TEST_F(WorldTest, ObjectHiddenByItsOwnAwakeGetsNoEnable) {

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -196,6 +197,37 @@ TEST_F(StoreTest, WriteThatReturnedSurvivesProcessDeath) {
     ASSERT_TRUE(store.Open(dir_));
     EXPECT_EQ(store.GetInt("Coins", 0), 4242);
     EXPECT_EQ(store.GetInt("LevelWon3", 0), 1);
+    EXPECT_TRUE(log.lines.empty());
+  }
+}
+
+// A small log stays beside the file for the next session to read through and add to; one that
+// grew past the bound is folded into the file when the save is closed. Either way every value
+// is there after the next open.
+TEST_F(StoreTest, SmallLogIsKeptAtCloseAndALargeOneFoldedIn) {
+  for (bool large : {false, true}) {
+    SCOPED_TRACE(large ? "large log" : "small log");
+    fs::remove_all(dir_);
+    int32_t writes = 0;
+    {
+      Store store;
+      ASSERT_TRUE(store.Open(dir_));
+      do {
+        store.SetInt("Key" + std::to_string(writes % 50), writes);
+        ++writes;
+      } while (large && fs::file_size(file_ + "-wal") <= Store::kLogBytesKept);
+    }
+    EXPECT_EQ(fs::exists(file_ + "-wal"), !large);
+    LogCapture log;
+    Store store;
+    ASSERT_TRUE(store.Open(dir_));
+    for (int32_t i = std::max(0, writes - 50); i < writes; ++i)
+      EXPECT_EQ(store.GetInt("Key" + std::to_string(i % 50), -1), i);
+    // The next session adds to what was kept.
+    store.SetInt("Coins", 9);
+    store.Close();
+    ASSERT_TRUE(store.Open(dir_));
+    EXPECT_EQ(store.GetInt("Coins", -1), 9);
     EXPECT_TRUE(log.lines.empty());
   }
 }
@@ -564,6 +596,16 @@ void KilledCopySaves(const std::string& dir, int32_t coins) {
   ASSERT_TRUE(fs::exists(dir + "/progress.db-wal"));
 }
 
+// Folds the log a closed save keeps beside it into the file, as a large log is at close.
+void FoldLog(const std::string& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_FALSE(fs::exists(file + "-wal"));
+}
+
 // A sound save that the game may read but not write is read, kept byte for byte, and said so in
 // one line; the session plays on in memory. The writable save is the control.
 TEST_F(StoreTest, SaveThatCannotBeWrittenIsReadAndNeverTouched) {
@@ -571,6 +613,7 @@ TEST_F(StoreTest, SaveThatCannotBeWrittenIsReadAndNeverTouched) {
     Nothing,
     ReadOnlyFile,
     ReadOnlyFolder,
+    ReadOnlyFolderWithLog,
     OtherOwner,
     ImmutableFile,
     ReadOnlyMount
@@ -586,6 +629,8 @@ TEST_F(StoreTest, SaveThatCannotBeWrittenIsReadAndNeverTouched) {
       {"writable save with a killed copy's log", Make::Nothing, true, nullptr},
       {"read-only file", Make::ReadOnlyFile, false, "file: Permission denied"},
       {"read-only folder, writable file", Make::ReadOnlyFolder, false, "folder: Permission denied"},
+      // The log kept beside the file is all a write needs: no file is made in the folder.
+      {"read-only folder, writable file and log", Make::ReadOnlyFolderWithLog, false, nullptr},
       {"file and folder of another owner", Make::OtherOwner, false, "file: Permission denied"},
       {"another owner's save with a killed copy's log", Make::OtherOwner, true,
        "file: Permission denied"},
@@ -622,6 +667,8 @@ TEST_F(StoreTest, SaveThatCannotBeWrittenIsReadAndNeverTouched) {
         prepare = BecomeNobody;
         break;
       case Make::ReadOnlyFolder:
+      case Make::ReadOnlyFolderWithLog:
+        if (c.make == Make::ReadOnlyFolder) FoldLog(file_);
         fs::permissions(dir_,
                         readOnly | perms::owner_exec | perms::group_exec | perms::others_exec);
         for (const auto& entry : fs::directory_iterator(dir_)) fs::permissions(entry, readWrite);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "platform/backend/picture_check.hpp"
 #include "platform/data/audio_clip.hpp"
@@ -15,10 +14,14 @@ bool HeadlessRenderDevice::ReadImageSize(const std::string& b, int& width, int& 
 }
 
 bool HeadlessRenderDevice::LoadTexture(Texture& texture, const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  // The whole file: every picture is checked to its end.
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  // The whole file, read at once: every picture is checked to its end.
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) return false;
   return ReadImageSize(bytes, texture.width, texture.height);
 }
 

@@ -36,7 +36,11 @@
   X(SDL_GetPerformanceFrequency) \
   X(SDL_GetRendererInfo) \
   X(SDL_GetRendererOutputSize) \
+  X(SDL_GetRenderTarget) \
   X(SDL_GetSurfaceBlendMode) \
+  X(SDL_GetTextureAlphaMod) \
+  X(SDL_GetTextureBlendMode) \
+  X(SDL_GetTextureColorMod) \
   X(SDL_GetTouchDeviceType) \
   X(SDL_GetWindowDisplayMode) \
   X(SDL_GetWindowFlags) \
@@ -46,6 +50,7 @@
   X(SDL_LockSurface) \
   X(SDL_LockTexture) \
   X(SDL_PollEvent) \
+  X(SDL_QueryTexture) \
   X(SDL_Quit) \
   X(SDL_QuitSubSystem) \
   X(SDL_RWFromConstMem) \
@@ -61,6 +66,7 @@
   X(SDL_RenderSetVSync) \
   X(SDL_SetColorKey) \
   X(SDL_SetHint) \
+  X(SDL_SetRenderTarget) \
   X(SDL_SetRenderDrawBlendMode) \
   X(SDL_SetRenderDrawColor) \
   X(SDL_SetSurfaceBlendMode) \
@@ -200,7 +206,11 @@ extern SdlLibraries g_sdl;
 #define SDL_GetPerformanceFrequency (::engine::g_sdl.SDL_GetPerformanceFrequency)
 #define SDL_GetRendererInfo (::engine::g_sdl.SDL_GetRendererInfo)
 #define SDL_GetRendererOutputSize (::engine::g_sdl.SDL_GetRendererOutputSize)
+#define SDL_GetRenderTarget (::engine::g_sdl.SDL_GetRenderTarget)
 #define SDL_GetSurfaceBlendMode (::engine::g_sdl.SDL_GetSurfaceBlendMode)
+#define SDL_GetTextureAlphaMod (::engine::g_sdl.SDL_GetTextureAlphaMod)
+#define SDL_GetTextureBlendMode (::engine::g_sdl.SDL_GetTextureBlendMode)
+#define SDL_GetTextureColorMod (::engine::g_sdl.SDL_GetTextureColorMod)
 #define SDL_GetTouchDeviceType (::engine::g_sdl.SDL_GetTouchDeviceType)
 #define SDL_GetWindowDisplayMode (::engine::g_sdl.SDL_GetWindowDisplayMode)
 #define SDL_GetWindowFlags (::engine::g_sdl.SDL_GetWindowFlags)
@@ -210,6 +220,7 @@ extern SdlLibraries g_sdl;
 #define SDL_LockSurface (::engine::g_sdl.SDL_LockSurface)
 #define SDL_LockTexture (::engine::g_sdl.SDL_LockTexture)
 #define SDL_PollEvent (::engine::g_sdl.SDL_PollEvent)
+#define SDL_QueryTexture (::engine::g_sdl.SDL_QueryTexture)
 #define SDL_Quit (::engine::g_sdl.SDL_Quit)
 #define SDL_QuitSubSystem (::engine::g_sdl.SDL_QuitSubSystem)
 #define SDL_RWFromConstMem (::engine::g_sdl.SDL_RWFromConstMem)
@@ -225,6 +236,7 @@ extern SdlLibraries g_sdl;
 #define SDL_RenderSetVSync (::engine::g_sdl.SDL_RenderSetVSync)
 #define SDL_SetColorKey (::engine::g_sdl.SDL_SetColorKey)
 #define SDL_SetHint (::engine::g_sdl.SDL_SetHint)
+#define SDL_SetRenderTarget (::engine::g_sdl.SDL_SetRenderTarget)
 #define SDL_SetRenderDrawBlendMode (::engine::g_sdl.SDL_SetRenderDrawBlendMode)
 #define SDL_SetRenderDrawColor (::engine::g_sdl.SDL_SetRenderDrawColor)
 #define SDL_SetSurfaceBlendMode (::engine::g_sdl.SDL_SetSurfaceBlendMode)

@@ -14,6 +14,7 @@
 #include "platform/backend/picture_check.hpp"
 #include "platform/backend/sdl/sdl_libraries.hpp"
 #include "platform/backend/sdl/sdl_picture_rows.hpp"
+#include "platform/backend/sdl/sdl_scaled_copies.hpp"
 #include "platform/backend/sdl/sdl_text_cache.hpp"
 #include "platform/data/assets.hpp"
 #include "platform/input/input.hpp"
@@ -195,6 +196,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (surface_) software_ = true;
   text_ = std::make_unique<SdlTextCache>(renderer_);
+  if (software_) scaled_ = std::make_unique<SdlScaledCopies>(renderer_);
   // Decide the detail before the first picture loads, so that nothing is decoded twice.
   int w = 0, h = 0;
   if (!surface_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
@@ -256,6 +258,7 @@ SdlRenderDevice::~SdlRenderDevice() {
   // Textures only this copy holds are freed while the device still counts as their owner.
   last_.commands.clear();
   text_.reset();
+  scaled_.reset();
   token_.reset();
   if (surface_) {
     SDL_DestroyRenderer(renderer_);
@@ -441,6 +444,7 @@ void SdlRenderDevice::UpdateDetail() {
   handles_.clear();
   liveHandles_ = 0;
   token_ = std::make_shared<int>(0);
+  if (scaled_) scaled_->Clear();
 }
 
 void SdlRenderDevice::PruneHandles() {
@@ -462,6 +466,7 @@ void SdlRenderDevice::LetIdleTexturesGo() {
 void SdlRenderDevice::ForgetTextures() {
   token_ = std::make_shared<int>(0);
   text_->Clear();
+  if (scaled_) scaled_->Clear();
 }
 
 SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height, float& scale,
@@ -531,7 +536,16 @@ bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, bool opaq
     const bool copy = opaque && col.a == 255 && edges.w == static_cast<float>(src.w) &&
                       edges.h == static_cast<float>(src.h);
     if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopyF(renderer_, texture, &src, &edges);
+    const SDL_Rect box{static_cast<int>(edges.x), static_cast<int>(edges.y),
+                       static_cast<int>(edges.w), static_cast<int>(edges.h)};
+    if (SDL_Texture* kept = copy ? nullptr : ScaledCopy(c, texture, src, box)) {
+      const SDL_Rect whole{0, 0, box.w, box.h};
+      SDL_SetTextureColorMod(kept, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(kept, col.a);
+      SDL_RenderCopy(renderer_, kept, &whole, &box);
+    } else {
+      SDL_RenderCopyF(renderer_, texture, &src, &edges);
+    }
     if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   } else
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
@@ -539,6 +553,17 @@ bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, bool opaq
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   return true;
+}
+
+size_t SdlRenderDevice::scaledTexels() const {
+  return scaled_ ? scaled_->bytes() / 4 : 0;
+}
+
+SDL_Texture* SdlRenderDevice::ScaledCopy(const DrawCommand& c, SDL_Texture* texture,
+                                         const SDL_Rect& src, const SDL_Rect& dst) {
+  if (!scaled_ || !c.texture) return nullptr;
+  const SDL_Rect clip{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
+  return scaled_->Get(c.texture->native, texture, src, dst, clip, outW_, outH_);
 }
 
 void SdlRenderDevice::DrawQuad(const DrawCommand& c) {
@@ -610,6 +635,8 @@ void SdlRenderDevice::DrawText(const DrawCommand& c) {
 void SdlRenderDevice::Render(const DrawList& list) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
+  outW_ = w;
+  outH_ = h;
   box_ = Letterbox::Fit(w, h);
   UpdateDetail();
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -645,6 +672,7 @@ void SdlRenderDevice::Draw(const DrawList& list) {
     SDL_RenderPresent(renderer_);
   }
   text_->EndFrame();
+  if (scaled_) scaled_->EndFrame();
   drewFrame_ = true;
   // Pictures a scene has stopped showing (the menus' backdrops, once a level runs) give their
   // memory back, a few at a time rather than every frame.

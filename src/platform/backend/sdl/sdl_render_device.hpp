@@ -8,6 +8,7 @@
 #include "platform/backend/quad_batch.hpp"
 #include "platform/input/letterbox.hpp"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -18,6 +19,7 @@ namespace engine {
 struct TextureHandle;
 
 class SdlTextCache;
+class SdlScaledCopies;
 
 // Draws frames with an SDL renderer at the drawable's real pixel size: the 960 x 640 picture
 // is letterboxed and every vertex and string is placed in drawable pixels, so art is sampled
@@ -59,6 +61,8 @@ class SdlRenderDevice : public RenderDevice {
   const Letterbox& letterbox() const { return box_; }
   SdlTextCache& textCache() { return *text_; }
   bool offscreen() const { return surface_ != nullptr; }
+  // Texels of the pictures kept stretched at the size they are drawn at (software renderer).
+  size_t scaledTexels() const;
 
  private:
   SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -81,6 +85,9 @@ class SdlRenderDevice : public RenderDevice {
   void DrawQuad(const DrawCommand& c);
   bool CopyRectangle(SDL_Texture* texture, float scale, bool opaque, const DrawCommand& c,
                      const Vec2 (&p)[4]);
+  // What to copy in place of a stretched region, or null (software renderer only).
+  SDL_Texture* ScaledCopy(const DrawCommand& c, SDL_Texture* texture, const SDL_Rect& src,
+                          const SDL_Rect& dst);
   void DrawText(const DrawCommand& c);
 
   SDL_Renderer* renderer_;
@@ -91,6 +98,8 @@ class SdlRenderDevice : public RenderDevice {
   size_t liveHandles_ = 0;
   std::shared_ptr<int> token_;  // textures check it to know they are ours and still alive
   std::unique_ptr<SdlTextCache> text_;
+  std::unique_ptr<SdlScaledCopies> scaled_;
+  int outW_ = 0, outH_ = 0;  // what the renderer draws into, this frame
   Letterbox box_;
   bool drewFrame_ = false;
   // Frames drawn; a picture not drawn for kIdleFrames is let go until it is drawn again.

@@ -489,3 +489,72 @@ TEST(SdlTextCache, EvictsTheOldestBeyondItsLimitButNeverWhatThisFrameUses) {
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
 }
+
+// A sprite drawn at another size than its texels, frame after frame, is stretched once and kept:
+// the frames after the first show the same pixels as SDL's own stretch, and a picture that goes
+// takes its kept copy with it.
+TEST_F(SdlRenderDeviceTest, StretchedPicturesKeptFromFrameToFrameDrawTheSamePixels) {
+  // Quarters with see-through and half see-through ones, so that blending shows.
+  auto picture = [](Uint8 alpha) {
+    const std::string whole = QuartersPng(64, 32);
+    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(whole.data(), int(whole.size())), 1);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    SDL_Rect q{0, 0, 32, 16};
+    SDL_FillRect(rgba, &q, SDL_MapRGBA(rgba->format, 255, 0, 0, 0));
+    q = {32, 16, 32, 16};
+    SDL_FillRect(rgba, &q, SDL_MapRGBA(rgba->format, 255, 255, 0, alpha));
+    std::string png(1 << 16, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(png.data(), int(png.size()));
+    IMG_SavePNG_RW(rgba, rw, 0);
+    png.resize(size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(rgba);
+    return png;
+  };
+  auto drawn = [&](const std::shared_ptr<Texture>& t) {
+    DrawList list;
+    list.clearColor = {0.2f, 0.4f, 0.6f, 1};
+    list.commands.push_back(Rectangle(0, 300, 960, 340, {0.9f, 0.1f, 0.3f, 1}));
+    list.commands.push_back(Rectangle(100.3f, 100.7f, 40, 20, Color::White(), t));       // smaller
+    list.commands.push_back(Rectangle(200, 250, 150.5f, 75.2f, {0.5f, 1, 1, 0.6f}, t));  // larger
+    DrawCommand half = Rectangle(400, 100, 90, 90, Color::White(), t);
+    half.src = {32, 0, 32, 32};
+    list.commands.push_back(half);
+    list.commands.push_back(Rectangle(-30.5f, -10, 100, 50, Color::White(), t));  // past the edge
+    list.commands.push_back(Rectangle(900, 610, 100, 50, Color::White(), t));
+    return list;
+  };
+  struct Case {
+    const char* name;
+    Uint8 alpha;
+  };
+  const Case cases[] = {{"half see-through", 128}, {"see-through", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto texture = std::make_shared<Texture>();
+    ASSERT_TRUE(device->LoadTextureFromMemory(*texture, picture(c.alpha)));
+    const DrawList list = drawn(texture);
+    DrawAndRead(list);
+    const std::vector<uint8_t> direct = pixels;
+    for (int frame = 0; frame < 3; ++frame) {
+      DrawAndRead(list);
+      EXPECT_TRUE(pixels == direct) << "frame " << frame + 2;
+    }
+    EXPECT_GT(device->scaledTexels(), 0u);
+  }
+  // Each picture draws as itself after another one was kept at the same sizes.
+  for (Uint8 alpha : {Uint8(0), Uint8(255)}) {
+    auto texture = std::make_shared<Texture>();
+    ASSERT_TRUE(device->LoadTextureFromMemory(*texture, picture(alpha)));
+    auto fresh = SdlRenderDevice::Offscreen();
+    auto same = std::make_shared<Texture>();
+    ASSERT_TRUE(fresh->LoadTextureFromMemory(*same, picture(alpha)));
+    fresh->Draw(drawn(same));
+    std::vector<uint8_t> want;
+    int w = 0, h = 0;
+    ASSERT_TRUE(fresh->ReadFrame(want, w, h));
+    for (int frame = 0; frame < 2; ++frame) DrawAndRead(drawn(texture));
+    EXPECT_TRUE(pixels == want) << "alpha " << int(alpha);
+  }
+}
