@@ -3,11 +3,13 @@
 // throttling), and the main thread's time per frame (median, p95) and the intervals between
 // frames are reported.
 //   scripts/web.sh --bench && node bench/web/frames.mjs [--seconds S] [--slowdown N] [--port P]
-//     [--density D] [--no-draw] [--site DIR]
+//     [--density D] [--no-draw] [--site DIR] [--why] [--trace FILE]
 // --density sets the screen's pixels per point (2 by default): the software rasteriser's work
 // grows with the pixels, a phone's GPU takes them off the main thread. --no-draw skips the
 // frame's draw calls (its one upload, texture binds and draws) to show what they cost. --site
-// plays another bench build (an earlier one, for runs in turns).
+// plays another bench build (an earlier one, for runs in turns). --why notes per frame what the
+// page did beside the game's step and compares the slowest 5 % of frames with the rest; --trace
+// writes chromium's trace of the run (garbage collection, GPU work) for DevTools.
 // The bench page is its own build (build-web-bench/, with the bot able to wait for the page's
 // frames) and gets its command line written into a copy of its index.html; the shipped page
 // keeps ignoring anything in its address. Needs tests/web's packages.
@@ -29,6 +31,8 @@ const slowdown = Number(arg('--slowdown', 4));
 const port = Number(arg('--port', 18114));
 const density = Number(arg('--density', 2));
 const noDraw = process.argv.includes('--no-draw');
+const why = process.argv.includes('--why');
+const traceFile = arg('--trace', null);
 
 const built = arg('--site', join(root, 'build-web-bench'));
 if (!existsSync(join(built, 'index.html'))) {
@@ -57,6 +61,42 @@ try {
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setCPUThrottlingRate', {rate: slowdown});
   await page.goto(`http://127.0.0.1:${port}/`);
+  if (why) {
+    // Each frame notes what the page did in it beside the game's own step: text laid out,
+    // pictures put on the GPU, pixels sent up, the draw's submission, and its time on each.
+    await page.evaluate(() => {
+      const n = {texts: 0, textMs: 0, pictures: 0, pictureMs: 0, puts: 0, putPx: 0, flushMs: 0,
+                 drops: 0, verts: 0, laidOut: []};
+      const timed = (name, count, ms, after) => {
+        const f = WebRender[name];
+        WebRender[name] = function (...a) {
+          const t = performance.now();
+          const r = f.apply(this, a);
+          if (ms) n[ms] += performance.now() - t;
+          if (count) n[count]++;
+          if (after) after(a);
+          return r;
+        };
+      };
+      timed('block', 'texts', 'textMs', (a) => n.laidOut.push(`${a[7]} (${a[2]} px)`));
+      timed('picture', 'pictures', 'pictureMs');
+      timed('put', 'puts', null, (a) => { n.putPx += (a[1] + 4) * (a[2] + 4); });
+      timed('clearText', 'drops', null);
+      const flush = WebRender.flush;
+      WebRender.flush = function () {
+        n.verts += WebRender.used / 8;
+        const t = performance.now();
+        flush();
+        n.flushMs += performance.now() - t;
+      };
+      Module.benchNote = () => {
+        const out = {...n};
+        for (const k in n) n[k] = 0;
+        n.laidOut = [];
+        return out;
+      };
+    });
+  }
   if (noDraw) {
     await page.evaluate(() => {
       WebRender.flush = () => {
@@ -66,6 +106,11 @@ try {
       };
     });
   }
+  if (traceFile) {
+    await page.tracing.start({path: traceFile, categories: [
+      'devtools.timeline', 'v8', 'disabled-by-default-v8.gc', 'blink.user_timing', 'gpu',
+      'disabled-by-default-devtools.timeline', 'disabled-by-default-v8.cpu_profiler']});
+  }
   const end = Date.now() + seconds * 1000;
   const draws = [];  // the draw calls of a frame, once a second
   while (Date.now() < end) {
@@ -74,6 +119,7 @@ try {
     if (n !== undefined) draws.push(n);
     if (await page.evaluate(() => Module.benchDone === true)) break;
   }
+  if (traceFile) await page.tracing.stop();
   const frames = await page.evaluate(() => Module.benchFrames || []);
   const report = lines.filter((l) => l.startsWith('autoplay:'));
   // The first second is the start (pictures going to the GPU); the rest is play.
@@ -92,6 +138,35 @@ try {
   if (draws.length) {
     draws.sort((a, b) => a - b);
     console.log(`draw calls per frame: median ${pick(draws, 0.5)}, max ${draws[draws.length - 1]}`);
+  }
+  if (why) {
+    // The slowest twentieth of the frames against the rest: what they did more of.
+    const cut = pick(busy, 0.95);
+    const sum = (fs) => {
+      const out = {frames: fs.length, ms: 0};
+      for (const [, b, note] of fs) {
+        out.ms += b;
+        for (const k in note) if (k !== 'laidOut') out[k] = (out[k] || 0) + note[k];
+      }
+      for (const k in out) if (k !== 'frames') out[k] = +(out[k] / fs.length).toFixed(3);
+      return out;
+    };
+    console.log(`slowest 5 %, per frame: ${JSON.stringify(sum(play.filter(([, b]) => b >= cut)))}`);
+    console.log(`the rest, per frame:    ${JSON.stringify(sum(play.filter(([, b]) => b < cut)))}`);
+    const quiet = play.filter(([, , note]) => note.texts === 0 && note.pictures === 0)
+                      .map(([, b]) => b).sort((a, b) => a - b);
+    console.log(`frames that laid out no text and put no picture up (${quiet.length}): ` +
+                `median ${ms(pick(quiet, 0.5))}, p95 ${ms(pick(quiet, 0.95))}`);
+    // What the page logged (each line costs the page a console message).
+    const said = new Map();
+    for (const l of lines) {
+      const shape = l.replace(/[0-9.]+/g, '#').slice(0, 80);
+      said.set(shape, (said.get(shape) || 0) + 1);
+    }
+    console.log(`${lines.length} console lines, the most frequent:`);
+    for (const [l, c] of [...said].sort((a, b) => b[1] - a[1]).slice(0, 6)) console.log(`  ${c} ${l}`);
+    const worst = [...play].sort((a, b) => b[1] - a[1]).slice(0, 12);
+    for (const [at, b, note] of worst) console.log(`  ${(at / 1000).toFixed(2)} s ${ms(b)}`, JSON.stringify(note));
   }
   console.log(report.length ? report.join('\n') : 'the level had not ended');
 } finally {

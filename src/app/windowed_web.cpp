@@ -25,6 +25,12 @@
 // and notes each frame's main-thread time for bench/web/frames.mjs.
 EM_ASYNC_JS(void, coalside_bench_next_frame, (),
             { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
+// With what the bench asked to note about the frame (bench/web/frames.mjs --why).
+EM_JS(void, coalside_bench_note_frame, (double start, double busy), {
+  (Module.benchFrames = Module.benchFrames || []).push([
+    start, busy, Module.benchNote ? Module.benchNote() : null
+  ]);
+});
 #endif
 
 namespace coalside {
@@ -46,7 +52,7 @@ int RunWindowed(const Options& o, engine::World& world, InputPlayer* player) {
       const double start = emscripten_get_now();
       const bool going = app.Step(world);
       const double busy = emscripten_get_now() - start;
-      EM_ASM({ (Module.benchFrames = Module.benchFrames || []).push([ $0, $1 ]); }, start, busy);
+      coalside_bench_note_frame(start, busy);
       coalside_bench_next_frame();
       return going;
     });

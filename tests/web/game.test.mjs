@@ -330,6 +330,50 @@ describe('the game in a phone browser', () => {
     assert.ok(draws > 0 && draws <= 12, `${draws} draw calls`);
   });
 
+  // A panel zooming in lays its text out at every size it passes; that was the phone's slowest
+  // frames. Each case is the sizes a text is drawn at, frame by frame (several in a frame:
+  // the same text twice). Played in one go between the game's frames, on texts of its own.
+  test('text that changes size is drawn from a few layouts, and exactly once it keeps its size', async () => {
+    const cases = [
+      {name: 'zooming in past its size and back', laidOutAtMost: 8,
+       frames: [[1], [3], [6], [11], [16], [22], [29], [36], [41], [38], [34], [32], [32], [32]]},
+      {name: 'zooming out', laidOutAtMost: 2, frames: [[32], [32], [28], [22], [15], [9], [4], [1], [1]]},
+      {name: 'the same text at two sizes that stay', laidOutAtMost: 2,
+       frames: [[20, 23], [20, 23], [20, 23]]},
+    ];
+    const results = await page.evaluate((cases) => {
+      const font = 0;  // the first font file the game drew with
+      const block = WebRender.block, frame = WebRender.frame;
+      let laidOut = 0;
+      WebRender.block = function (...a) { laidOut++; return block.apply(this, a); };
+      try {
+        return cases.map(({name, frames}, c) => {
+          laidOut = 0;
+          WebRender.frame = 1e6 * (c + 1);
+          const drawn = frames.map((sizes) => {
+            WebRender.frame++;
+            WebRender.settling = 0;
+            return sizes.map((size) => [size, WebRender.sized(font, size, 1, 2, 0, 1, `zoom ${name}`).size]);
+          });
+          return {laidOut, drawn};
+        });
+      } finally {
+        WebRender.block = block;
+        WebRender.frame = frame;
+      }
+    }, cases);
+    cases.forEach(({name, laidOutAtMost, frames}, c) => {
+      const {laidOut, drawn} = results[c];
+      assert.ok(laidOut <= laidOutAtMost, `${name}: ${laidOut} layouts for ${frames.length} frames`);
+      // Never drawn from a layout more than a quarter smaller than the text.
+      for (const [size, from] of drawn.flat())
+        assert.ok(from * 1.25 >= size, `${name}: ${size} px drawn from ${from} px (${JSON.stringify(drawn)})`);
+      // The last frame's text from its own size's layout, as a text that never moved.
+      for (const [size, from] of drawn[drawn.length - 1])
+        assert.equal(from, size, `${name}: the kept size is laid out (${JSON.stringify(drawn)})`);
+    });
+  });
+
   // Presses 0.33 world units (33 picture pixels) beside the middle of the object `pick` finds
   // and moves the finger up: the object follows the finger, and goes back when let go.
   async function pickUpOffMiddle(what, pick) {

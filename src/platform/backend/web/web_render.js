@@ -19,8 +19,18 @@ mergeInto(LibraryManager.library, {
     textFull: false,     // a text found no room this frame
     pad: 2,
     draws: 0,      // draw calls of the last frame
+    viewW: 0,      // the canvas size the viewport was last set for
+    viewH: 0,
+    measure: null, // the canvas's size and safe area as last read, and when
     fonts: {},         // font file -> family name, once its face is loaded
-    text: null,        // key -> {fill, outline, width, height, margin, frame}, made at init
+    boldFiles: {},     // font file -> its bold sibling's file, or null
+    fontFiles: [],     // the font files by number
+    text: null,        // key -> {fill, outline, width, height, margin, size, frame}, made at init
+    // The text itself (font, boldness, outline or not, alignment) -> the last two frames it
+    // was drawn in, the last frame it was asked for at each size it had no layout of, and the
+    // keys of its layouts; made at init.
+    families: null,
+    settling: 0,       // texts laid out this frame at a size they kept
     frame: 0,
     // The frame's vertices (x, y, u, v, r, g, b, a), uploaded once at its end, and its runs
     // of vertices: one draw per texture change, in order.
@@ -37,6 +47,7 @@ mergeInto(LibraryManager.library, {
       if (!gl) return false;
       WebRender.gl = gl;
       WebRender.text = new Map();
+      WebRender.families = new Map();
       WebRender.verts = new Float32Array(8 * 6 * 256);
       var vs = 'attribute vec2 p;attribute vec2 t;attribute vec4 c;uniform vec2 size;' +
                'varying vec2 vt;varying vec4 vc;void main(){vt=t;vc=c;' +
@@ -85,12 +96,16 @@ mergeInto(LibraryManager.library, {
       WebRender.textures[0] = WebRender.picture(white);
       return true;
     },
-    upload: function (source) {
+    // A texture of a picture, or of w x h pixels.
+    upload: function (source, w, h) {
       var gl = WebRender.gl;
       var t = gl.createTexture();
       gl.bindTexture(gl.TEXTURE_2D, t);
       gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+      if (source instanceof Uint8Array)
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, source);
+      else
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
@@ -242,23 +257,33 @@ mergeInto(LibraryManager.library, {
     // An upright quad of a whole text block (its place on a page), as two triangles.
     quad: function (t, x0, y0, x1, y1, r, g, b, a) {
       WebRender.reserve(48);
-      var v = WebRender.verts, i = WebRender.used;
-      var put = function (x, y, u, t) {
-        v[i] = x; v[i + 1] = y; v[i + 2] = u; v[i + 3] = t;
-        v[i + 4] = r; v[i + 5] = g; v[i + 6] = b; v[i + 7] = a;
-        i += 8;
-      };
       var u0 = t.u0, v0 = t.v0, u1 = t.u0 + t.su, v1 = t.v0 + t.sv;
-      put(x0, y0, u0, v0); put(x1, y0, u1, v0); put(x1, y1, u1, v1);
-      put(x0, y0, u0, v0); put(x1, y1, u1, v1); put(x0, y1, u0, v1);
-      WebRender.used = i;
+      WebRender.vertex(x0, y0, u0, v0, r, g, b, a);
+      WebRender.vertex(x1, y0, u1, v0, r, g, b, a);
+      WebRender.vertex(x1, y1, u1, v1, r, g, b, a);
+      WebRender.vertex(x0, y0, u0, v0, r, g, b, a);
+      WebRender.vertex(x1, y1, u1, v1, r, g, b, a);
+      WebRender.vertex(x0, y1, u0, v1, r, g, b, a);
       WebRender.addRun(t.tex, 6);
+    },
+    // One vertex more in the frame (room reserved).
+    vertex: function (x, y, u, t, r, g, b, a) {
+      var v = WebRender.verts, i = WebRender.used;
+      v[i] = x; v[i + 1] = y; v[i + 2] = u; v[i + 3] = t;
+      v[i + 4] = r; v[i + 5] = g; v[i + 6] = b; v[i + 7] = a;
+      WebRender.used = i + 8;
     },
     fontFamily: function (file, bold) {
       var name = file;
       if (bold) {
-        var sibling = file.replace(/\.ttf$/i, '-Bold.ttf');
-        try { FS.stat(sibling); name = sibling; bold = false; } catch (e) {}
+        // Looked for once: a missing file costs an exception.
+        var sibling = WebRender.boldFiles[file];
+        if (sibling === undefined) {
+          sibling = file.replace(/\.ttf$/i, '-Bold.ttf');
+          try { FS.stat(sibling); } catch (e) { sibling = null; }
+          WebRender.boldFiles[file] = sibling;
+        }
+        if (sibling) { name = sibling; bold = false; }
       }
       var family = WebRender.fonts[name];
       if (family === undefined) {
@@ -298,13 +323,24 @@ mergeInto(LibraryManager.library, {
       });
       return lines;
     },
-    block: function (file, size, bold, outline, wrap, align, text) {
-      var key = file + '|' + size + '|' + bold + '|' + outline + '|' + wrap + '|' + align + '|' + text;
-      var b = WebRender.text.get(key);
-      if (b) { b.frame = WebRender.frame; return b; }
+    // One canvas for measuring and painting every text block, kept on the CPU so that its
+    // pixels come back without waiting on the GPU; a fresh canvas per block cost more than the
+    // text itself.
+    paintCanvas: function () {
+      if (!WebRender.painter) {
+        var c = document.createElement('canvas');
+        c.width = c.height = 64;
+        WebRender.painter = c.getContext('2d', {willReadFrequently: true});
+      }
+      return WebRender.painter;
+    },
+    // The block of `text` laid out at `size` px (outline and wrap as at that size): painted
+    // white, the fill and the outline each in a clear border, on the page beside the pictures;
+    // when the page has no room they are their own textures and the frame's end drops all text
+    // to make room.
+    block: function (key, file, size, bold, outline, wrap, align, text) {
       var font = WebRender.fontFamily(file, bold).replace('%', size);
-      var canvas = document.createElement('canvas');
-      var ctx = canvas.getContext('2d');
+      var ctx = WebRender.paintCanvas();
       ctx.font = font;
       var lines = WebRender.layout(ctx, text, wrap);
       var widths = lines.map(function (l) { return Math.ceil(ctx.measureText(l).width); });
@@ -313,34 +349,106 @@ mergeInto(LibraryManager.library, {
       var skip = Math.ceil(size * 1.17);
       var m = outline;
       var w = contentW + 2 * m, h = (lines.length - 1) * skip + skip + 2 * m;
-      // Painted inside a clear border, on the page beside the pictures; when the page has no
-      // room the block is its own texture and the frame's end drops all text to make room.
-      var P = WebRender.pad;
-      function paint(stroke) {
-        var c = document.createElement('canvas');
-        c.width = w + 2 * P;
-        c.height = h + 2 * P;
-        var x = c.getContext('2d');
-        x.translate(P, P);
-        x.font = font;
-        x.textBaseline = 'middle';
-        x.fillStyle = x.strokeStyle = '#fff';
-        x.lineWidth = 2 * outline;
-        x.lineJoin = 'round';
+      var P = WebRender.pad, W = w + 2 * P, H = h + 2 * P, rows = outline > 0 ? 2 : 1;
+      var c = ctx.canvas;
+      // Growing the canvas resets its drawing state.
+      if (c.width < W || c.height < rows * H) {
+        c.width = Math.max(c.width, W);
+        c.height = Math.max(c.height, rows * H);
+      }
+      ctx.clearRect(0, 0, W, rows * H);
+      ctx.font = font;
+      ctx.textBaseline = 'middle';
+      ctx.fillStyle = ctx.strokeStyle = '#fff';
+      ctx.lineWidth = 2 * outline;
+      ctx.lineJoin = 'round';
+      // The fill in the top row, the outline under it.
+      for (var row = 0; row < rows; row++) {
         lines.forEach(function (l, i) {
           var lx = align === 0 ? 0 : align === 1 ? (contentW - widths[i]) / 2 : contentW - widths[i];
-          var y = m + i * skip + skip / 2;
-          if (stroke) x.strokeText(l, m + lx, y); else x.fillText(l, m + lx, y);
+          var x = P + m + lx, y = row * H + P + m + i * skip + skip / 2;
+          if (row) ctx.strokeText(l, x, y); else ctx.fillText(l, x, y);
         });
-        var placed = WebRender.put(c, w, h, true);
+      }
+      var px = new Uint8Array(ctx.getImageData(0, 0, W, rows * H).data.buffer);
+      function place(row) {
+        var pixels = px.subarray(row * W * H * 4, (row + 1) * W * H * 4);
+        var placed = WebRender.put(pixels, w, h, true);
         if (placed) return placed;
         WebRender.textFull = true;
-        return {page: null, tex: WebRender.upload(c), u0: P / c.width, v0: P / c.height,
-                su: w / c.width, sv: h / c.height};
+        return {page: null, tex: WebRender.upload(pixels, W, H), u0: P / W, v0: P / H, su: w / W,
+                sv: h / H};
       }
-      b = {fill: paint(false), outline: outline > 0 ? paint(true) : null, width: w, height: h,
-           margin: m, frame: WebRender.frame};
+      var b = {fill: place(0), outline: outline > 0 ? place(1) : null, width: w, height: h,
+           margin: m, size: size, frame: WebRender.frame};
       WebRender.text.set(key, b);
+      return b;
+    },
+    // While a text changes size from frame to frame (a panel zooming in or out), laying it out
+    // at every size would cost a layout per text per frame: it is drawn from a layout of it
+    // at a size near enough (made half as big again when there is none), scaled. Once it keeps
+    // its size it is laid out at that size, a few blocks a frame. A text seen for the first
+    // time is laid out at once. Returns the block to draw, whose `size` may differ from `size`.
+    sized: function (font, size, bold, outline, wrap, align, text) {
+      var file = WebRender.fontFiles[font];
+      var key = WebRender.textKey(font, size, bold, outline, wrap, align, text);
+      var frame = WebRender.frame, b = WebRender.text.get(key);
+      if (b) {
+        b.frame = frame;
+        WebRender.seen(b.fam, frame);
+        return b;
+      }
+      var famKey = text + '|' + (((font * 2 + (bold ? 1 : 0)) * 2 + (outline > 0 ? 1 : 0)) * 4 + align);
+      var fam = WebRender.families.get(famKey);
+      if (!fam) {
+        fam = {frame: -1, before: -1, missed: {}, near: []};
+        WebRender.families.set(famKey, fam);
+      }
+      WebRender.seen(fam, frame);
+      // Asked for at this size in the frame before too: it keeps its size.
+      var settled = fam.missed[size] === frame - 1;
+      fam.missed[size] = frame;
+      if (fam.before !== frame - 1 || (settled && WebRender.settling < 3)) {
+        if (settled) WebRender.settling++;
+        return WebRender.keep(fam, key, file, size, bold, outline, wrap, align, text);
+      }
+      // The nearest kept layout at most a quarter smaller.
+      var best = null;
+      fam.near = fam.near.filter(function (k) { return WebRender.text.has(k); });
+      fam.near.forEach(function (k) {
+        var n = WebRender.text.get(k);
+        if (n.size * 1.25 >= size && (!best || n.size < best.size)) best = n;
+      });
+      if (best) { best.frame = frame; return best; }
+      if (settled) return WebRender.keep(fam, key, file, size, bold, outline, wrap, align, text);
+      // Outline and wrap as they would be at that size.
+      var at = Math.ceil(1.5 * size);
+      outline = outline > 0 ? Math.max(1, Math.round(outline * at / size)) : 0;
+      wrap = wrap > 0 ? Math.round(wrap * at / size) : 0;
+      key = WebRender.textKey(font, at, bold, outline, wrap, align, text);
+      var made = WebRender.text.get(key);
+      if (made) { made.frame = frame; return made; }
+      return WebRender.keep(fam, key, file, at, bold, outline, wrap, align, text);
+    },
+    // A text block's key: the text and one number for how it is laid out (a key of many
+    // joined parts was most of the page's garbage, made for every text every frame).
+    textKey: function (font, size, bold, outline, wrap, align, text) {
+      var style = (((font * 2 + (bold ? 1 : 0)) * 4 + align) * 1024 + Math.min(outline, 1023)) *
+                  4096 + Math.min(size, 4095);
+      return text + '|' + (style * 65536 + Math.min(wrap, 65535));
+    },
+    // A text drawn in this frame: `before` is the frame it was drawn in last.
+    seen: function (fam, frame) {
+      if (fam.frame === frame) return;
+      fam.before = fam.frame;
+      fam.frame = frame;
+    },
+    // Lays out a block and keeps it among its family's layouts.
+    keep: function (fam, key, file, size, bold, outline, wrap, align, text) {
+      var b = WebRender.block(key, file, size, bold, outline, wrap, align, text);
+      if (!b) return null;
+      b.fam = fam;
+      fam.near.push(key);
       return b;
     },
     // The page's safe area (env(safe-area-inset-*), in CSS pixels) as an element padded by it
@@ -384,17 +492,33 @@ mergeInto(LibraryManager.library, {
   // The canvas fills the page at the screen's real pixel density; returns its size in pixels
   // and the safe area's insets (left, top, right, bottom) in the same pixels.
   web_render_canvas_size__deps: ['$WebRender'],
+  // Read again when the page says it was resized, and every half second in case it did not
+  // say so: reading the window's size every frame cost more than drawing a sprite.
   web_render_canvas_size: function (widthOut, heightOut, insetsOut) {
-    var canvas = WebRender.canvas();
-    var dpr = window.devicePixelRatio || 1;
-    var w = Math.max(1, Math.round(window.innerWidth * dpr));
-    var h = Math.max(1, Math.round(window.innerHeight * dpr));
-    if (canvas.width !== w) canvas.width = w;
-    if (canvas.height !== h) canvas.height = h;
-    HEAP32[widthOut >> 2] = w;
-    HEAP32[heightOut >> 2] = h;
-    var insets = WebRender.safeInsets(w, h);
-    for (var i = 0; i < 4; i++) HEAPF32[(insetsOut >> 2) + i] = insets[i] * dpr;
+    var m = WebRender.measure;
+    if (!m) {
+      m = WebRender.measure = {w: 0, h: 0, at: -1e9, insets: [0, 0, 0, 0], stale: true};
+      var stale = function () { m.stale = true; };
+      window.addEventListener('resize', stale);
+      if (window.visualViewport) window.visualViewport.addEventListener('resize', stale);
+    }
+    if (m.stale || WebRender.frame - m.at >= 30) {
+      var canvas = WebRender.canvas();
+      var dpr = window.devicePixelRatio || 1;
+      var w = Math.max(1, Math.round(window.innerWidth * dpr));
+      var h = Math.max(1, Math.round(window.innerHeight * dpr));
+      if (canvas.width !== w) canvas.width = w;
+      if (canvas.height !== h) canvas.height = h;
+      var insets = WebRender.safeInsets(w, h);
+      for (var i = 0; i < 4; i++) m.insets[i] = insets[i] * dpr;
+      m.w = w;
+      m.h = h;
+      m.at = WebRender.frame;
+      m.stale = false;
+    }
+    HEAP32[widthOut >> 2] = m.w;
+    HEAP32[heightOut >> 2] = m.h;
+    for (var j = 0; j < 4; j++) HEAPF32[(insetsOut >> 2) + j] = m.insets[j];
   },
 
   // Clears the canvas black and the drawn part (the picture and the scene around it) to the
@@ -403,8 +527,14 @@ mergeInto(LibraryManager.library, {
   web_render_begin: function (w, h, px, py, pw, ph, r, g, b) {
     var gl = WebRender.gl;
     WebRender.frame++;
-    gl.viewport(0, 0, w, h);
-    gl.uniform2f(WebRender.sizeAt, w, h);
+    WebRender.settling = 0;
+    // Set again only when the canvas changes size.
+    if (WebRender.viewW !== w || WebRender.viewH !== h) {
+      gl.viewport(0, 0, w, h);
+      gl.uniform2f(WebRender.sizeAt, w, h);
+      WebRender.viewW = w;
+      WebRender.viewH = h;
+    }
     gl.disable(gl.SCISSOR_TEST);
     gl.clearColor(0, 0, 0, 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
@@ -424,18 +554,23 @@ mergeInto(LibraryManager.library, {
     var t = WebRender.textures[id];
     if (!t) return;
     WebRender.reserve(count * 8);
-    var v = WebRender.verts, at = WebRender.used;
-    v.set(HEAPF32.subarray(floats >> 2, (floats >> 2) + count * 8), at);
-    WebRender.used += count * 8;
+    // Copied float by float: a view of the heap per call would be garbage every frame.
+    var v = WebRender.verts, at = WebRender.used, from = floats >> 2, end = at + count * 8;
+    var u0 = 0, v0 = 0, su = 1, sv = 1;
     // A picture on a shared page: its coordinates into its place there.
-    if (t.page) {
-      for (var i = at; i < WebRender.used; i += 8) {
-        v[i + 2] = t.u0 + v[i + 2] * t.su;
-        v[i + 3] = t.v0 + v[i + 3] * t.sv;
-      }
-      t = t.tex;
+    if (t.page) { u0 = t.u0; v0 = t.v0; su = t.su; sv = t.sv; }
+    for (var i = at; i < end; i += 8, from += 8) {
+      v[i] = HEAPF32[from];
+      v[i + 1] = HEAPF32[from + 1];
+      v[i + 2] = u0 + HEAPF32[from + 2] * su;
+      v[i + 3] = v0 + HEAPF32[from + 3] * sv;
+      v[i + 4] = HEAPF32[from + 4];
+      v[i + 5] = HEAPF32[from + 5];
+      v[i + 6] = HEAPF32[from + 6];
+      v[i + 7] = HEAPF32[from + 7];
     }
-    WebRender.addRun(t, count);
+    WebRender.used = end;
+    WebRender.addRun(t.page ? t.tex : t, count);
   },
 
   // A picture in the data file, or the encoded bytes of one; returns its texture id (> 0).
@@ -461,25 +596,33 @@ mergeInto(LibraryManager.library, {
     WebRender.textures[id] = false;
   },
 
+  // A font file's number for web_render_text.
+  web_render_font__deps: ['$WebRender'],
+  web_render_font: function (filePtr) {
+    return WebRender.fontFiles.push(UTF8ToString(filePtr)) - 1;
+  },
+
   // One block of text, placed as the window places it: in the box by alignment, on whole
   // pixels, the outline under the fill.
   web_render_text__deps: ['$WebRender'],
-  web_render_text: function (filePtr, textPtr, size, bold, outline, wrap, hAlign, vAlign,
+  web_render_text: function (font, textPtr, size, bold, outline, wrap, hAlign, vAlign,
                              bx, by, bw, bh, r, g, b, a, or, og, ob, oa) {
-    var block = WebRender.block(UTF8ToString(filePtr), size, bold, outline, wrap, hAlign,
+    var block = WebRender.sized(font, size, bold, outline, wrap, hAlign,
                                 UTF8ToString(textPtr));
     if (!block) return;
-    var m = block.margin, cw = block.width - 2 * m, ch = block.height - 2 * m;
+    // A block laid out at another size is drawn scaled to this one.
+    var k = size / block.size;
+    var m = block.margin * k, bw2 = block.width * k, bh2 = block.height * k;
+    var cw = bw2 - 2 * m, ch = bh2 - 2 * m;
     var x = bx + (hAlign === 0 ? 0 : hAlign === 1 ? (bw - cw) / 2 : bw - cw);
     var y = by + (vAlign <= 0 ? 0 : vAlign === 1 ? (bh - ch) / 2 : bh - ch);
     x = Math.round(x) - m;
     y = Math.round(y) - m;
-    if (block.outline)
-      WebRender.quad(block.outline, x, y, x + block.width, y + block.height, or, og, ob, oa * a);
-    WebRender.quad(block.fill, x, y, x + block.width, y + block.height, r, g, b, a);
+    if (block.outline) WebRender.quad(block.outline, x, y, x + bw2, y + bh2, or, og, ob, oa * a);
+    WebRender.quad(block.fill, x, y, x + bw2, y + bh2, r, g, b, a);
   },
 
-  // Drops the text blocks not drawn for a while.
+  // Drops the text blocks (and what is known of texts) not drawn for a while.
   web_render_end__deps: ['$WebRender'],
   web_render_end: function () {
     WebRender.flush();
@@ -488,8 +631,13 @@ mergeInto(LibraryManager.library, {
       WebRender.textCleared = WebRender.frame;
       WebRender.textFull = false;
     }
-    if (WebRender.text.size < 512) return;
     var frame = WebRender.frame;
+    if (WebRender.families.size >= 512) {
+      WebRender.families.forEach(function (fam, key) {
+        if (frame - fam.frame > 60) WebRender.families.delete(key);
+      });
+    }
+    if (WebRender.text.size < 512) return;
     WebRender.text.forEach(function (b, key) {
       if (frame - b.frame > 60) {
         WebRender.release(b.fill);

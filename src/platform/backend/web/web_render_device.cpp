@@ -17,7 +17,8 @@ void web_render_triangles(int texture, const float* vertices, int count);
 void web_render_whole_canvas();
 int web_render_load_texture(const char* path, const char* bytes, int length);
 void web_render_free_texture(int texture);
-void web_render_text(const char* font, const char* text, int size, int bold, int outline, int wrap,
+int web_render_font(const char* file);
+void web_render_text(int font, const char* text, int size, int bold, int outline, int wrap,
                      int hAlign, int vAlign, float x, float y, float w, float h, float r, float g,
                      float b, float a, float outR, float outG, float outB, float outA);
 void web_render_end();
@@ -138,15 +139,19 @@ void WebRenderDevice::Extend(int texture, const Vertex (&corners)[4]) {
 
 void WebRenderDevice::DrawText(const DrawCommand& c) {
   if (c.text.empty() || c.color.a <= 0) return;
-  std::string fontFile = FontFileOf(c);
+  const std::string fontFile = FontFileOf(c);
   if (fontFile.empty()) return;
+  // The page knows each font file by a number: its path is not sent again every frame.
+  auto font = fonts_.find(fontFile);
+  if (font == fonts_.end())
+    font = fonts_.emplace(fontFile, web_render_font(fontFile.c_str())).first;
   const int size = box_.PixelSize(c.fontSize);
   // The outline grows with the text so it reads the same at every size, as in the window.
   const int outline =
       c.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(size * 0.07f))) : 0;
   const int wrap = c.box.w > 0 ? static_cast<int>(c.box.w * box_.sx) + 1 : 0;
   Vec2 at = box_.ToDrawable({c.box.x, c.box.y});
-  web_render_text(fontFile.c_str(), c.text.c_str(), size, c.bold, outline, wrap,
+  web_render_text(font->second, c.text.c_str(), size, c.bold, outline, wrap,
                   std::clamp(c.hAlign, 0, 2), c.vAlign, at.x, at.y, c.box.w * box_.sx,
                   c.box.h * box_.sy, c.color.r, c.color.g, c.color.b, c.color.a, c.outline.r,
                   c.outline.g, c.outline.b, c.outline.a);

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,7 @@ class WebRenderDevice : public RenderDevice {
   void Extend(int texture, const Vertex (&corners)[4]);
 
   Letterbox box_;
+  std::unordered_map<std::string, int> fonts_;  // font file -> the page's number for it
   int canvasW_ = 0, canvasH_ = 0;
   bool measured_ = false;  // by the frame's loop, before the world's step draws
   // Consecutive quads on one texture (-1: none yet), drawn in one call.
