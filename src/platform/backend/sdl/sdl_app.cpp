@@ -31,6 +31,18 @@ constexpr double kMaxStep = 0.1;
 // Set while the program's static data is made, just before main: start-up is counted from here.
 const auto kProgramStart = std::chrono::steady_clock::now();
 
+// A window keeps a few large pictures (a backdrop at full detail is 16 MB) beside many small
+// objects. Left to itself, glibc raises its threshold for memory of its own mapping to the size
+// of the first large block freed, so later pictures and texts come from the heap, and the holes
+// they leave stay with the process; each decoding thread would also get a pool of its own.
+void SetMemoryPolicy() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 void SetHints() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // Touches reach the game as fingers; no made-up touches from the mouse.
@@ -87,6 +99,7 @@ bool SdlApp::Init(const SdlAppOptions& options) {
     return false;
   }
   SetHints();
+  SetMemoryPolicy();
   // The first frame's pictures decode while the video driver starts and the window opens.
   int plannedW = 0, plannedH = 0;
   if (!options.firstPictures.empty() && SdlWindow::PlannedSize(options, plannedW, plannedH))
@@ -247,6 +260,9 @@ bool SdlApp::RunFrame(World& world, const std::function<bool()>& keepGoing) {
       s_->audioPending = false;
       OpenAudio(world);
     }
+    // Pictures the first scene names but did not load (a prefab shown later) decode when
+    // first drawn, like any other.
+    SdlRenderDevice::DropPrefetched();
 #ifdef __GLIBC__
     // What the start-up held only for a moment (files, pictures decoded on the workers, whose
     // memory pools would keep it) goes back to the system.

@@ -101,6 +101,7 @@
   X(TTF_RenderUTF8_Blended) \
   X(TTF_SetFontHinting) \
   X(TTF_SetFontOutline) \
+  X(TTF_SetFontSize) \
   X(TTF_SetFontStyle) \
   X(TTF_SizeUTF8)
 
@@ -261,6 +262,7 @@ extern SdlLibraries g_sdl;
 #define TTF_RenderUTF8_Blended (::engine::g_sdl.TTF_RenderUTF8_Blended)
 #define TTF_SetFontHinting (::engine::g_sdl.TTF_SetFontHinting)
 #define TTF_SetFontOutline (::engine::g_sdl.TTF_SetFontOutline)
+#define TTF_SetFontSize (::engine::g_sdl.TTF_SetFontSize)
 #define TTF_SetFontStyle (::engine::g_sdl.TTF_SetFontStyle)
 #define TTF_SizeUTF8 (::engine::g_sdl.TTF_SizeUTF8)
 // clang-format on

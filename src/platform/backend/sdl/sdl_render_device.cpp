@@ -35,6 +35,7 @@ struct TextureHandle {
   bool reloadable = false;  // its picture can be decoded again from its file or bytes
   bool evicted = false;     // let go while unused; decoded again when next drawn
   bool opaque = false;      // every texel covers fully: drawn at its own size, it is copied
+  bool drawn = false;       // drawn at least once since it was made
   ~TextureHandle() {
     if (texture && !owner.expired()) SDL_DestroyTexture(texture);
   }
@@ -55,15 +56,15 @@ void BleedEdges(SDL_Surface* s) {
   const int w = s->w, h = s->h;
   auto* px = static_cast<uint32_t*>(s->pixels);
   const int stride = s->pitch / 4;
-  std::vector<uint8_t> known(static_cast<size_t>(w) * h);
+  // A picture with nothing hidden needs no map of what is known, a byte per texel.
   bool anyHidden = false;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      bool k = (px[y * stride + x] >> 24) != 0;
-      known[static_cast<size_t>(y) * w + x] = k;
-      anyHidden |= !k;
-    }
+  for (int y = 0; y < h && !anyHidden; ++y)
+    for (int x = 0; x < w && !anyHidden; ++x) anyHidden = (px[y * stride + x] >> 24) == 0;
   if (!anyHidden) return;
+  std::vector<uint8_t> known(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      known[static_cast<size_t>(y) * w + x] = (px[y * stride + x] >> 24) != 0;
   std::vector<std::pair<int, uint32_t>> filled;
   for (int pass = 0; pass < 2; ++pass) {
     filled.clear();
@@ -247,6 +248,8 @@ bool SdlRenderDevice::TakePrefetched(Texture& texture, const std::string& file) 
   if (it == ready.end()) return false;
   Prefetched p = *it;
   ready.erase(it);
+  // Named before it is kept, so that it can be let go and decoded again from its file.
+  if (texture.path.empty()) texture.path = file;
   // A window that opened at another size than planned decodes the picture again.
   const bool ok = p.pixels && p.detail == detail_ && Upload(texture, p.pixels, p.width, p.height);
   SDL_FreeSurface(p.pixels);
@@ -345,7 +348,8 @@ bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
     into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
   bool ok = into && ConvertPictureInto(decoded, into);
   const bool opaque = ok && (covers || Opaque(into));
-  if (ok) BleedEdges(into);
+  // Nothing to bleed into where every texel covers.
+  if (ok && !opaque) BleedEdges(into);
   SDL_FreeSurface(into);
   SDL_FreeSurface(decoded);
   if (t && pixels) SDL_UnlockTexture(t);
@@ -452,15 +456,22 @@ void SdlRenderDevice::PruneHandles() {
   liveHandles_ = handles_.size();
 }
 
-void SdlRenderDevice::LetIdleTexturesGo() {
+void SdlRenderDevice::LetIdleTexturesGo(bool undrawnOnly) {
   for (auto& weak : handles_) {
     auto h = weak.lock();
     if (!h || !h->texture || !h->reloadable || h->owner.lock() != token_) continue;
-    if (frames_ - h->lastDrawn < kIdleFrames) continue;
+    if (undrawnOnly ? h->drawn : frames_ - h->lastDrawn < kIdleFrames) continue;
     SDL_DestroyTexture(h->texture);
     h->texture = nullptr;
     h->evicted = true;
   }
+}
+
+size_t SdlRenderDevice::picturesHeld() const {
+  size_t n = 0;
+  for (const auto& weak : handles_)
+    if (auto h = weak.lock(); h && h->texture && h->owner.lock() == token_) ++n;
+  return n;
 }
 
 void SdlRenderDevice::ForgetTextures() {
@@ -495,6 +506,7 @@ SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height,
     h = static_cast<TextureHandle*>(texture.native.get());
   }
   h->lastDrawn = frames_;
+  h->drawn = true;
   width = h->width;
   height = h->height;
   scale = h->scale;
@@ -677,6 +689,9 @@ void SdlRenderDevice::Draw(const DrawList& list) {
   // Pictures a scene has stopped showing (the menus' backdrops, once a level runs) give their
   // memory back, a few at a time rather than every frame.
   if (++frames_ % 60 == 0) LetIdleTexturesGo();
+  // The first scene's pictures were decoded ahead whether shown or not; those its first frame
+  // did not draw (a popup, the result panel's buttons) decode again when they are.
+  if (frames_ == 1) LetIdleTexturesGo(true);
 }
 
 bool SdlRenderDevice::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -58,6 +58,8 @@ class SdlRenderDevice : public RenderDevice {
   bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
   // Drops every texture this device made (a lost graphics context); they decode again on use.
   void ForgetTextures();
+  // Pictures that hold a texture now (not let go, not failed).
+  size_t picturesHeld() const;
   const Letterbox& letterbox() const { return box_; }
   SdlTextCache& textCache() { return *text_; }
   bool offscreen() const { return surface_ != nullptr; }
@@ -71,7 +73,8 @@ class SdlRenderDevice : public RenderDevice {
   void UpdateDetail();
   bool TakePrefetched(Texture& texture, const std::string& file);
   void PruneHandles();
-  void LetIdleTexturesGo();
+  // Pictures not drawn for kIdleFrames, or those never drawn at all.
+  void LetIdleTexturesGo(bool undrawnOnly = false);
   bool Adopt(Texture& texture, SDL_Surface* decoded);
   // The size a decoded picture is kept at for `detail`.
   static void KeptSize(const SDL_Surface* decoded, float detail, int& w, int& h);

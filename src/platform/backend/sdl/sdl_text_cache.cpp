@@ -118,8 +118,7 @@ size_t SdlTextCache::KeyHash::operator()(const Key& k) const {
 
 size_t SdlTextCache::FontKeyHash::operator()(const FontKey& k) const {
   size_t h = std::hash<std::string>()(k.file);
-  h = Mix(h, static_cast<size_t>(k.pixelSize));
-  return Mix(h, static_cast<size_t>(k.outline) * 2 + (k.syntheticBold ? 1 : 0));
+  return Mix(h, (k.outlined ? 2u : 0u) + (k.syntheticBold ? 1u : 0u));
 }
 
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer, size_t maxBlocks, size_t maxBytes,
@@ -175,10 +174,20 @@ TTF_Font* SdlTextCache::OpenFont(const std::string& file, int pixelSize, bool bo
     else
       actual = it->second;
   }
-  FontKey key{actual, pixelSize, synthetic, outline};
+  FontKey key{actual, synthetic, outline > 0};
   if (auto it = fonts_.find(key); it != fonts_.end()) {
     fontLru_.splice(fontLru_.begin(), fontLru_, it->second);
-    return it->second->font;
+    FontEntry& f = *it->second;
+    // A new size or outline lays the glyphs out again; the texts it has drawn stay as they are.
+    if (f.pixelSize != pixelSize) {
+      if (TTF_SetFontSize(f.font, pixelSize) != 0) return nullptr;
+      f.pixelSize = pixelSize;
+    }
+    if (f.outline != outline) {
+      TTF_SetFontOutline(f.font, outline);
+      f.outline = outline;
+    }
+    return f.font;
   }
   if (!ttfReady_ || badFonts_.count(actual)) return nullptr;
   TTF_Font* font = TTF_OpenFont(actual.c_str(), pixelSize);
@@ -190,7 +199,7 @@ TTF_Font* SdlTextCache::OpenFont(const std::string& file, int pixelSize, bool bo
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   if (outline > 0) TTF_SetFontOutline(font, outline);
-  fontLru_.push_front({key, font});
+  fontLru_.push_front({key, font, pixelSize, outline});
   fonts_.emplace(key, fontLru_.begin());
   while (fontLru_.size() > kMaxFonts) {
     TTF_CloseFont(fontLru_.back().font);
@@ -216,7 +225,8 @@ bool SdlTextCache::Render(const Key& key, Block& out) {
   if (!fill) return false;
   TTF_Font* rim =
       key.outline > 0 ? OpenFont(key.font, key.pixelSize, key.bold, key.outline) : nullptr;
-  // Opening the outline face may not push the fill face out of the font cache (limit > 2).
+  // Fill and outline are two opens of the file: setting one does not change the other, and
+  // opening the outline may not push the fill out of the font cache (limit > 2).
   std::vector<std::string> lines = Layout(fill, key.text, key.wrapWidth);
   std::vector<int> widths;
   int contentW = 0;

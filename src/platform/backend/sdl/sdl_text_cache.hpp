@@ -10,9 +10,11 @@
 
 namespace engine {
 
-// Rendered strings for one SDL renderer. Fonts are opened per (file, pixel size, bold, outline)
-// and laid-out blocks of text are kept as textures, least recently used first out. Glyphs are
-// rendered white and tinted when drawn, so a colour change or a fade costs no new texture.
+// Rendered strings for one SDL renderer. A font file is opened once for fills and once for
+// outlines (each open holds its own copy of the font's tables and glyphs) and set to the size a
+// text asks for; laid-out blocks of text are kept as textures, least recently used first out.
+// Glyphs are rendered white and tinted when drawn, so a colour change or a fade costs no new
+// texture.
 class SdlTextCache {
  public:
   struct Key {
@@ -70,9 +72,8 @@ class SdlTextCache {
   };
   struct FontKey {
     std::string file;
-    int pixelSize;
     bool syntheticBold;
-    int outline;
+    bool outlined;
     bool operator==(const FontKey&) const = default;
   };
   struct FontKeyHash {
@@ -81,6 +82,8 @@ class SdlTextCache {
   struct FontEntry {
     FontKey key;
     TTF_Font* font;
+    int pixelSize;  // what the font is set to now
+    int outline;
   };
 
   TTF_Font* OpenFont(const std::string& file, int pixelSize, bool bold, int outline);

@@ -315,6 +315,38 @@ TEST_F(SdlRenderDeviceTest, PicturesDecodedAheadLoadAsIfReadThen) {
   std::filesystem::remove_all(dir);
 }
 
+// The first scene's pictures are decoded ahead whether it shows them or not; those its first
+// frame does not draw give their memory back, and draw as if never decoded ahead.
+TEST_F(SdlRenderDeviceTest, PicturesDecodedAheadAndNotShownFirstGiveTheirMemoryBack) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("coalside_unshown_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string shown = (dir / "shown.png").string(), later = (dir / "later.png").string();
+  std::ofstream(shown, std::ios::binary) << QuartersPng(128, 64);
+  std::ofstream(later, std::ios::binary) << QuartersPng(96, 96);
+  auto frameOf = [&](const std::shared_ptr<Texture>& texture) {
+    DrawList list;
+    list.commands.push_back(Rectangle(10, 10, 300, 150, Color::White(), texture));
+    DrawAndRead(list);
+    return pixels;
+  };
+  auto direct = std::make_shared<Texture>();
+  ASSERT_TRUE(device->LoadTexture(*direct, later));
+  const std::vector<uint8_t> want = frameOf(direct);
+  device = SdlRenderDevice::Offscreen();  // a device that has drawn no frame yet
+
+  SdlRenderDevice::PrefetchPictures({shown, later}, 1920, 1280);
+  auto first = std::make_shared<Texture>(), second = std::make_shared<Texture>();
+  ASSERT_TRUE(device->LoadTexture(*first, shown));
+  ASSERT_TRUE(device->LoadTexture(*second, later));
+  EXPECT_EQ(device->picturesHeld(), 2u);
+  frameOf(first);
+  EXPECT_EQ(device->picturesHeld(), 1u) << "the one the first frame did not draw went";
+  EXPECT_TRUE(frameOf(second) == want);
+  EXPECT_EQ(device->picturesHeld(), 2u);
+  std::filesystem::remove_all(dir);
+}
+
 // A picture no frame has drawn for ten seconds gives its memory back and is decoded again
 // when it shows again, the same.
 TEST_F(SdlRenderDeviceTest, PicturesLetGoWhileUnusedDrawTheSameWhenTheyShowAgain) {
@@ -485,6 +517,69 @@ TEST(SdlTextCache, EvictsTheOldestBeyondItsLimitButNeverWhatThisFrameUses) {
     EXPECT_EQ(cache.Get(missing), nullptr);
     SdlTextCache::Key empty = key("");
     EXPECT_EQ(cache.Get(empty), nullptr);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
+
+namespace {
+
+// What a block shows: its outline and fill drawn onto a cleared target, read back.
+std::vector<uint32_t> BlockPixels(SDL_Renderer* renderer, const SdlTextCache::Block& block) {
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_Rect at{0, 0, block.width, block.height};
+  if (block.outline) {
+    SDL_SetTextureColorMod(block.outline, 0, 0, 255);
+    SDL_RenderCopy(renderer, block.outline, nullptr, &at);
+  }
+  SDL_RenderCopy(renderer, block.fill, nullptr, &at);
+  std::vector<uint32_t> pixels(size_t{256} * 128);
+  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 256 * 4);
+  return pixels;
+}
+
+}  // namespace
+
+TEST(SdlTextCache, OneOpenOfAFontServesEverySizeWithTheSameGlyphs) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 256, 128, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr);
+  struct Case {
+    int pixelSize;
+    bool bold;
+    int outline;
+  };
+  for (Case c : {Case{24, false, 0}, Case{31, false, 2}, Case{18, true, 1}, Case{40, true, 3}}) {
+    SdlTextCache::Key key;
+    key.font = kFont;
+    key.pixelSize = c.pixelSize;
+    key.bold = c.bold;
+    key.outline = c.outline;
+    key.text = "Level 20";
+    SdlTextCache fresh(renderer);
+    const SdlTextCache::Block* first = fresh.Get(key);
+    ASSERT_NE(first, nullptr);
+    const std::vector<uint32_t> expected = BlockPixels(renderer, *first);
+    const int w = first->width, h = first->height;
+    // The same font asked at other sizes and outlines first, then at this one again.
+    SdlTextCache used(renderer);
+    for (int size : {12, 55, c.pixelSize + 1})
+      for (int outline : {0, 1, 4}) {
+        SdlTextCache::Key other = key;
+        other.pixelSize = size;
+        other.outline = outline;
+        other.text = "Coins 125";
+        ASSERT_NE(used.Get(other), nullptr);
+      }
+    SdlTextCache::Extent extent;
+    ASSERT_TRUE(used.Measure(key, extent));
+    const SdlTextCache::Block* again = used.Get(key);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->width, w) << c.pixelSize;
+    EXPECT_EQ(again->height, h) << c.pixelSize;
+    EXPECT_EQ(BlockPixels(renderer, *again), expected) << c.pixelSize;
+    EXPECT_EQ(used.fontCount(), 2u) << "one open for fills, one for outlines";
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
