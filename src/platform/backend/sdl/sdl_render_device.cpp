@@ -36,8 +36,15 @@ struct TextureHandle {
   bool evicted = false;     // let go while unused; decoded again when next drawn
   bool opaque = false;      // every texel covers fully: drawn at its own size, it is copied
   bool drawn = false;       // drawn at least once since it was made
+  // Only these kept texels are held (w == 0: all of them): a backdrop wider than the window
+  // keeps what the window shows.
+  SDL_Rect part{0, 0, 0, 0};
+  bool whole = false;  // asked for outside its part once: kept whole from then on
+  // Decoded ahead and not yet a texture: it becomes one when first drawn, knowing its part.
+  SDL_Surface* pending = nullptr;
   ~TextureHandle() {
     if (texture && !owner.expired()) SDL_DestroyTexture(texture);
+    if (pending) SDL_FreeSurface(pending);
   }
 };
 
@@ -48,6 +55,62 @@ Uint8 Byte(float v) {
 }
 SDL_Color ToColor(Color c) {
   return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+// Where a quad's drawable corners put a rectangle: its box, turn and whether it is mirrored.
+struct Placement {
+  bool rectangle = false;  // the corners make a rectangle (else it is drawn as geometry)
+  bool empty = false;      // too thin to see
+  bool mirrored = false;
+  double angle = 0;
+  SDL_FRect dst{};
+  bool Upright() const { return std::fabs(angle) < 1e-3 && !mirrored; }
+  // An upright box cut to the pixel grid edge by edge, so neighbouring pieces share edges.
+  SDL_FRect Edges() const {
+    float x0 = std::floor(dst.x), y0 = std::floor(dst.y);
+    return {x0, y0, std::max(1.f, std::floor(dst.x + dst.w) - x0),
+            std::max(1.f, std::floor(dst.y + dst.h) - y0)};
+  }
+};
+
+Placement Place(const Vec2 (&p)[4]) {
+  Placement at;
+  Vec2 ex = p[1] - p[0], ey = p[3] - p[0];
+  Vec2 far = p[0] + ex + ey;
+  float lx = ex.Length(), ly = ey.Length();
+  if (lx < 1e-3f || ly < 1e-3f) {
+    at.rectangle = at.empty = true;
+    return at;
+  }
+  if ((far - p[2]).Length() > 0.05f || std::fabs(ex.x * ey.x + ex.y * ey.y) > 1e-3f * lx * ly)
+    return at;
+  at.rectangle = true;
+  // Mirrored corners are the same rectangle turned the other way with the texture flipped.
+  at.mirrored = ex.x * ey.y - ex.y * ey.x < 0;
+  Vec2 axis = at.mirrored ? ex * -1.f : ex;
+  at.angle = std::atan2(axis.y, axis.x) * 180.0 / 3.14159265358979;
+  Vec2 centre = p[0] + (ex + ey) * 0.5f;
+  at.dst = {centre.x - lx / 2, centre.y - ly / 2, lx, ly};
+  return at;
+}
+
+SDL_Rect KeptRegion(const Rect& src, float scale) {
+  return {static_cast<int>(std::lround(src.x * scale)),
+          static_cast<int>(std::lround(src.y * scale)),
+          std::max(1, static_cast<int>(std::lround(src.w * scale))),
+          std::max(1, static_cast<int>(std::lround(src.h * scale)))};
+}
+
+// The overlap of two rectangles; false when they do not overlap.
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return x1 > x0 && y1 > y0;
+}
+
+bool Inside(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
 }
 
 // Fully transparent pixels take the colour of their visible neighbours (alpha stays 0), two
@@ -251,7 +314,29 @@ bool SdlRenderDevice::TakePrefetched(Texture& texture, const std::string& file) 
   // Named before it is kept, so that it can be let go and decoded again from its file.
   if (texture.path.empty()) texture.path = file;
   // A window that opened at another size than planned decodes the picture again.
-  const bool ok = p.pixels && p.detail == detail_ && Upload(texture, p.pixels, p.width, p.height);
+  if (!p.pixels || p.detail != detail_) {
+    if (p.pixels) SDL_FreeSurface(p.pixels);
+    return false;
+  }
+  // A large picture at full detail becomes a texture when first drawn, when it is known how
+  // much of it the window shows.
+  if (software_ && detail_ >= 0.99f &&
+      static_cast<int64_t>(p.pixels->w) * p.pixels->h * 4 >= kPartMinBytes) {
+    auto handle = std::make_shared<TextureHandle>();
+    handle->pending = p.pixels;
+    handle->width = p.width;
+    handle->height = p.height;
+    handle->owner = token_;
+    handle->lastDrawn = frames_;
+    handle->reloadable = true;
+    handles_.push_back(handle);
+    ++liveHandles_;
+    texture.width = p.width;
+    texture.height = p.height;
+    texture.native = std::move(handle);
+    return true;
+  }
+  const bool ok = Upload(texture, p.pixels, p.width, p.height);
   SDL_FreeSurface(p.pixels);
   return ok;
 }
@@ -338,15 +423,35 @@ bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
   // A picture that covers fully is kept in the window's own layout (the same bytes, the alpha
   // byte unused), so that drawing it at its own size is a plain copy of rows.
   const bool covers = CoversFully(decoded);
+  // A backdrop copied at its own size keeps only what the window shows of it.
+  SDL_Rect part{};
+  SDL_Surface* from = decoded;
+  const int bytes = decoded->format->BytesPerPixel;
+  if (covers && w == decoded->w && h == decoded->h && partWanted_.w > 0 &&
+      decoded->format->BitsPerPixel == 8 * bytes &&
+      Inside(partWanted_, SDL_Rect{0, 0, decoded->w, decoded->h})) {
+    part = partWanted_;
+    from = SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<Uint8*>(decoded->pixels) + static_cast<size_t>(part.y) * decoded->pitch +
+            static_cast<size_t>(part.x) * bytes,
+        part.w, part.h, decoded->format->BitsPerPixel, decoded->pitch, decoded->format->format);
+    if (from && decoded->format->palette) SDL_SetSurfacePalette(from, decoded->format->palette);
+    if (!from) {
+      from = decoded;
+      part = {};
+    }
+  }
+  const int tw = part.w > 0 ? part.w : w, th = part.w > 0 ? part.h : h;
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, covers ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                        SDL_TEXTUREACCESS_STREAMING, w, h);
+                        SDL_TEXTUREACCESS_STREAMING, tw, th);
   void* pixels = nullptr;
   int pitch = 0;
   SDL_Surface* into = nullptr;
   if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0)
-    into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-  bool ok = into && ConvertPictureInto(decoded, into);
+    into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  bool ok = into && ConvertPictureInto(from, into);
+  if (from != decoded) SDL_FreeSurface(from);
   const bool opaque = ok && (covers || Opaque(into));
   // Nothing to bleed into where every texel covers.
   if (ok && !opaque) BleedEdges(into);
@@ -357,7 +462,9 @@ bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
     if (t) SDL_DestroyTexture(t);
     return false;
   }
-  return Keep(texture, t, w, pictureW, pictureH, opaque);
+  if (!Keep(texture, t, w, pictureW, pictureH, opaque)) return false;
+  static_cast<TextureHandle*>(texture.native.get())->part = part;
+  return true;
 }
 
 PictureDecoder SdlRenderDevice::MakePictureDecoder() const {
@@ -444,6 +551,8 @@ void SdlRenderDevice::UpdateDetail() {
     if (auto h = weak.lock()) {
       if (h->texture && h->owner.lock() == token_) SDL_DestroyTexture(h->texture);
       h->texture = nullptr;
+      if (h->pending) SDL_FreeSurface(h->pending);
+      h->pending = nullptr;
     }
   handles_.clear();
   liveHandles_ = 0;
@@ -459,10 +568,12 @@ void SdlRenderDevice::PruneHandles() {
 void SdlRenderDevice::LetIdleTexturesGo(bool undrawnOnly) {
   for (auto& weak : handles_) {
     auto h = weak.lock();
-    if (!h || !h->texture || !h->reloadable || h->owner.lock() != token_) continue;
+    if (!h || (!h->texture && !h->pending) || !h->reloadable || h->owner.lock() != token_) continue;
     if (undrawnOnly ? h->drawn : frames_ - h->lastDrawn < kIdleFrames) continue;
-    SDL_DestroyTexture(h->texture);
+    if (h->texture) SDL_DestroyTexture(h->texture);
     h->texture = nullptr;
+    if (h->pending) SDL_FreeSurface(h->pending);
+    h->pending = nullptr;
     h->evicted = true;
   }
 }
@@ -470,7 +581,19 @@ void SdlRenderDevice::LetIdleTexturesGo(bool undrawnOnly) {
 size_t SdlRenderDevice::picturesHeld() const {
   size_t n = 0;
   for (const auto& weak : handles_)
-    if (auto h = weak.lock(); h && h->texture && h->owner.lock() == token_) ++n;
+    if (auto h = weak.lock(); h && (h->texture || h->pending) && h->owner.lock() == token_) ++n;
+  return n;
+}
+
+size_t SdlRenderDevice::texelsHeld() const {
+  size_t n = 0;
+  for (const auto& weak : handles_) {
+    auto h = weak.lock();
+    int w = 0, hgt = 0;
+    if (h && h->texture && h->owner.lock() == token_ &&
+        SDL_QueryTexture(h->texture, nullptr, nullptr, &w, &hgt) == 0)
+      n += static_cast<size_t>(w) * hgt;
+  }
   return n;
 }
 
@@ -483,9 +606,15 @@ void SdlRenderDevice::ForgetTextures() {
 SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height, float& scale,
                                       bool& opaque) {
   auto* h = static_cast<TextureHandle*>(texture.native.get());
-  if (!h || h->owner.lock() != token_ || h->evicted) {
+  const bool ours = h && h->owner.lock() == token_;
+  if (!ours || h->evicted || h->pending) {
+    const bool whole = ours && h->whole;
+    if (whole) partWanted_ = {};
     SDL_Surface* s = nullptr;
-    if (!texture.encoded.empty()) {
+    if (ours && h->pending) {
+      s = h->pending;
+      h->pending = nullptr;
+    } else if (!texture.encoded.empty()) {
       SDL_RWops* rw =
           SDL_RWFromConstMem(texture.encoded.data(), static_cast<int>(texture.encoded.size()));
       if (rw) s = IMG_Load_RW(rw, 1);
@@ -504,6 +633,7 @@ SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height,
       return nullptr;
     }
     h = static_cast<TextureHandle*>(texture.native.get());
+    h->whole = whole;
   }
   h->lastDrawn = frames_;
   h->drawn = true;
@@ -515,34 +645,21 @@ SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height,
 }
 
 bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, bool opaque,
-                                    const DrawCommand& c, const Vec2 (&p)[4]) {
+                                    const SDL_Rect& part, const DrawCommand& c,
+                                    const Vec2 (&p)[4]) {
   if (c.src.w <= 0 || c.src.h <= 0) return false;
-  Vec2 ex = p[1] - p[0], ey = p[3] - p[0];
-  Vec2 far = p[0] + ex + ey;
-  float lx = ex.Length(), ly = ey.Length();
-  if (lx < 1e-3f || ly < 1e-3f) return true;  // nothing to see
-  if ((far - p[2]).Length() > 0.05f || std::fabs(ex.x * ey.x + ex.y * ey.y) > 1e-3f * lx * ly)
-    return false;
-  // Mirrored corners are the same rectangle turned the other way with the texture flipped.
-  bool mirrored = ex.x * ey.y - ex.y * ey.x < 0;
-  Vec2 axis = mirrored ? ex * -1.f : ex;
-  double angle = std::atan2(axis.y, axis.x) * 180.0 / 3.14159265358979;
-  Vec2 centre = p[0] + (ex + ey) * 0.5f;
-  SDL_FRect dst{centre.x - lx / 2, centre.y - ly / 2, lx, ly};
-  SDL_Rect src{static_cast<int>(std::lround(c.src.x * scale)),
-               static_cast<int>(std::lround(c.src.y * scale)),
-               std::max(1, static_cast<int>(std::lround(c.src.w * scale))),
-               std::max(1, static_cast<int>(std::lround(c.src.h * scale)))};
+  const Placement at = Place(p);
+  if (at.empty) return true;  // nothing to see
+  if (!at.rectangle) return false;
+  SDL_Rect src = KeptRegion(c.src, scale);
   SDL_Color col = ToColor(c.color);
   SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(texture, col.a);
-  if (std::fabs(angle) < 1e-3 && !mirrored) {
+  if (at.Upright()) {
     // The software renderer cuts the origin and the size to whole pixels apart, which leaves a
     // one-pixel seam between the pieces of a sliced panel at most window sizes; cutting each
     // edge instead makes neighbouring pieces share theirs.
-    float x0 = std::floor(dst.x), y0 = std::floor(dst.y);
-    SDL_FRect edges{x0, y0, std::max(1.f, std::floor(dst.x + dst.w) - x0),
-                    std::max(1.f, std::floor(dst.y + dst.h) - y0)};
+    SDL_FRect edges = at.Edges();
     // An opaque picture at its own size (a backdrop) covers what is under it: copying it
     // gives the same pixels as blending it, at a fraction of the cost.
     const bool copy = opaque && col.a == 255 && edges.w == static_cast<float>(src.w) &&
@@ -550,7 +667,15 @@ bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, bool opaq
     if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     const SDL_Rect box{static_cast<int>(edges.x), static_cast<int>(edges.y),
                        static_cast<int>(edges.w), static_cast<int>(edges.h)};
-    if (SDL_Texture* kept = copy ? nullptr : ScaledCopy(c, texture, src, box)) {
+    if (part.w > 0) {
+      // Only part of the picture is held: the clip would cut the rest anyway.
+      SDL_Rect shown = Shown(src, box);
+      shown.x -= part.x;
+      shown.y -= part.y;
+      const SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
+      SDL_Rect into{};
+      if (Overlap(box, view, into)) SDL_RenderCopy(renderer_, texture, &shown, &into);
+    } else if (SDL_Texture* kept = copy ? nullptr : ScaledCopy(c, texture, src, box)) {
       const SDL_Rect whole{0, 0, box.w, box.h};
       SDL_SetTextureColorMod(kept, col.r, col.g, col.b);
       SDL_SetTextureAlphaMod(kept, col.a);
@@ -560,11 +685,47 @@ bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, bool opaq
     }
     if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   } else
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
-                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, texture, &src, &at.dst, at.angle, nullptr,
+                      at.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   return true;
+}
+
+SDL_Rect SdlRenderDevice::Shown(const SDL_Rect& src, const SDL_Rect& box) const {
+  const SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
+  SDL_Rect into{};
+  if (!Overlap(box, view, into)) return {src.x, src.y, 0, 0};
+  return {src.x + into.x - box.x, src.y + into.y - box.y, into.w, into.h};
+}
+
+bool SdlRenderDevice::CopiedAtOwnSize(const DrawCommand& c, const Vec2 (&p)[4],
+                                      SDL_Rect& shown) const {
+  // Only at full detail, where a texel is a pixel and the picture is copied at its own size.
+  if (!software_ || detail_ < 0.99f || c.src.w <= 0 || c.src.h <= 0 || ToColor(c.color).a != 255)
+    return false;
+  const Placement at = Place(p);
+  if (at.empty || !at.rectangle || !at.Upright()) return false;
+  const SDL_FRect edges = at.Edges();
+  const SDL_Rect src = KeptRegion(c.src, 1);
+  if (edges.w != static_cast<float>(src.w) || edges.h != static_cast<float>(src.h)) return false;
+  const SDL_Rect box{static_cast<int>(edges.x), static_cast<int>(edges.y),
+                     static_cast<int>(edges.w), static_cast<int>(edges.h)};
+  shown = Shown(src, box);
+  return true;
+}
+
+SDL_Rect SdlRenderDevice::PartToKeep(const DrawCommand& c, const Vec2 (&p)[4]) const {
+  if (!c.texture) return {};
+  const int w = c.texture->width, h = c.texture->height;
+  SDL_Rect shown{};
+  if (static_cast<int64_t>(w) * h * 4 < kPartMinBytes || !CopiedAtOwnSize(c, p, shown)) return {};
+  const SDL_Rect picture{0, 0, w, h};
+  // Worth a part only when a good share of the picture is out of sight.
+  if (shown.w <= 0 || shown.h <= 0 || !Inside(shown, picture) ||
+      static_cast<int64_t>(shown.w) * shown.h * 4 > static_cast<int64_t>(w) * h * 3)
+    return {};
+  return shown;
 }
 
 size_t SdlRenderDevice::scaledTexels() const {
@@ -584,15 +745,32 @@ void SdlRenderDevice::DrawQuad(const DrawCommand& c) {
   int tw = 1, th = 1;
   float scale = 1;
   bool opaque = false;
-  if (c.texture) {
-    texture = Resolve(*c.texture, tw, th, scale, opaque);
-    if (!texture) return;
-  }
   Vec2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = box_.ToDrawable(c.corners[i]);
+  SDL_Rect part{};
+  if (c.texture) {
+    partWanted_ = PartToKeep(c, p);
+    texture = Resolve(*c.texture, tw, th, scale, opaque);
+    partWanted_ = {};
+    if (!texture) return;
+    auto* h = static_cast<TextureHandle*>(c.texture->native.get());
+    part = h->part;
+    SDL_Rect shown{};
+    if (part.w > 0 && !(CopiedAtOwnSize(c, p, shown) && (shown.w <= 0 || Inside(shown, part)))) {
+      // Asked for texels the part does not hold (another region, a turn, a larger window):
+      // the picture is decoded again whole, and stays whole.
+      SDL_DestroyTexture(h->texture);
+      h->texture = nullptr;
+      h->evicted = true;
+      h->whole = true;
+      texture = Resolve(*c.texture, tw, th, scale, opaque);
+      if (!texture) return;
+      part = {};
+    }
+  }
   if (software_ && texture) {
     batch_.Flush();
-    if (CopyRectangle(texture, scale, opaque, c, p)) return;
+    if (CopyRectangle(texture, scale, opaque, part, c, p)) return;
   }
   Rect src = c.src;
   if (src.w == 0 && src.h == 0) src = {0, 0, static_cast<float>(tw), static_cast<float>(th)};

@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,7 +10,6 @@
 #include "platform/backend/quad_batch.hpp"
 #include "platform/input/letterbox.hpp"
 
-struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -60,6 +61,8 @@ class SdlRenderDevice : public RenderDevice {
   void ForgetTextures();
   // Pictures that hold a texture now (not let go, not failed).
   size_t picturesHeld() const;
+  // Texels held by the pictures' textures (a picture kept in part counts only its part).
+  size_t texelsHeld() const;
   const Letterbox& letterbox() const { return box_; }
   SdlTextCache& textCache() { return *text_; }
   bool offscreen() const { return surface_ != nullptr; }
@@ -86,8 +89,16 @@ class SdlRenderDevice : public RenderDevice {
   bool DecodeChecked(Texture& texture, const std::string& bytes);
   void Render(const DrawList& list);
   void DrawQuad(const DrawCommand& c);
-  bool CopyRectangle(SDL_Texture* texture, float scale, bool opaque, const DrawCommand& c,
-                     const Vec2 (&p)[4]);
+  // Draws an upright or turned rectangle by copy; false when the corners make no rectangle.
+  // A texture holding only part of its picture is drawn here only as CopiedAtOwnSize allows.
+  bool CopyRectangle(SDL_Texture* texture, float scale, bool opaque, const SDL_Rect& part,
+                     const DrawCommand& c, const Vec2 (&p)[4]);
+  // The texels of src that the view shows when they are copied to box at their own size.
+  SDL_Rect Shown(const SDL_Rect& src, const SDL_Rect& box) const;
+  // The quad is an upright copy of its picture at full detail and its own size, showing `shown`.
+  bool CopiedAtOwnSize(const DrawCommand& c, const Vec2 (&p)[4], SDL_Rect& shown) const;
+  // The part of a large picture a draw shows, when that is all it needs kept (else empty).
+  SDL_Rect PartToKeep(const DrawCommand& c, const Vec2 (&p)[4]) const;
   // What to copy in place of a stretched region, or null (software renderer only).
   SDL_Texture* ScaledCopy(const DrawCommand& c, SDL_Texture* texture, const SDL_Rect& src,
                           const SDL_Rect& dst);
@@ -103,6 +114,9 @@ class SdlRenderDevice : public RenderDevice {
   std::unique_ptr<SdlTextCache> text_;
   std::unique_ptr<SdlScaledCopies> scaled_;
   int outW_ = 0, outH_ = 0;  // what the renderer draws into, this frame
+  // Pictures this large (kept bytes) copied at their own size keep only what the window shows.
+  static constexpr int64_t kPartMinBytes = 4 << 20;
+  SDL_Rect partWanted_{};  // what the picture being decoded for a draw needs kept
   Letterbox box_;
   bool drewFrame_ = false;
   // Frames drawn; a picture not drawn for kIdleFrames is let go until it is drawn again.

@@ -50,7 +50,7 @@ class SdlScaledCopies {
   void Drop(Entry& e);
 
   static constexpr uint64_t kIdleFrames = 60;
-  static constexpr size_t kMaxBytes = 8u << 20;
+  static constexpr size_t kMaxBytes = 2u << 20;
   SDL_Renderer* renderer_;
   std::map<Key, Entry> entries_;
   size_t bytes_ = 0;

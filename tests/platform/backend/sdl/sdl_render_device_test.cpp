@@ -347,6 +347,65 @@ TEST_F(SdlRenderDeviceTest, PicturesDecodedAheadAndNotShownFirstGiveTheirMemoryB
   std::filesystem::remove_all(dir);
 }
 
+// A picture larger than the window, copied at its own size (a backdrop past the 3:2 middle),
+// keeps only what the window shows of it, and draws exactly as if kept whole, whatever is
+// drawn of it next; one decoded ahead waits as decoded until its first draw says how much.
+TEST_F(SdlRenderDeviceTest, LargePicturesKeepOnlyWhatTheWindowShowsAndDrawTheSame) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("coalside_part_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "backdrop.png").string(), bytes = QuartersPng(1200, 1000);
+  std::ofstream(file, std::ios::binary) << bytes;
+  DrawCommand turned = Rectangle(-100, -200, 1200, 1000, Color::White());
+  for (Vec2& corner : turned.corners)
+    corner = {480 + (corner.y - 300) * 0.2f + (corner.x - 500),
+              300 + (corner.y - 300) - (corner.x - 500) * 0.2f};
+  const DrawCommand draws[] = {Rectangle(-100, -200, 1200, 1000, Color::White()),
+                               Rectangle(-40, -330, 1200, 1000, Color::White()), turned};
+  auto frameOf = [&](const std::shared_ptr<Texture>& texture, DrawCommand d) {
+    d.texture = texture;
+    d.src = {0, 0, 1200, 1000};
+    DrawList list;
+    list.commands.push_back(d);
+    DrawAndRead(list);
+    return pixels;
+  };
+  // Decoded as it loads, so kept whole: what every frame must look like.
+  auto whole = std::make_shared<Texture>();
+  ASSERT_TRUE(device->LoadTextureFromMemory(*whole, bytes));
+  std::vector<std::vector<uint8_t>> want;
+  for (const DrawCommand& d : draws) want.push_back(frameOf(whole, d));
+  EXPECT_EQ(device->texelsHeld(), 1200u * 1000u);
+
+  struct Step {
+    int draw;
+    size_t texels;
+  };
+  struct Case {
+    const char* name;
+    bool ahead;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"read when first drawn, then drawn elsewhere",
+       false,
+       {{0, 960 * 640}, {0, 960 * 640}, {1, 1200 * 1000}, {0, 1200 * 1000}}},
+      {"decoded ahead, then turned", true, {{0, 960 * 640}, {2, 1200 * 1000}, {0, 1200 * 1000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device = SdlRenderDevice::Offscreen();
+    if (c.ahead) SdlRenderDevice::PrefetchPictures({file}, 1920, 1280);
+    auto texture = std::make_shared<Texture>();
+    ASSERT_TRUE(device->LoadTexture(*texture, file));
+    for (const Step& step : c.steps) {
+      EXPECT_TRUE(frameOf(texture, draws[step.draw]) == want[step.draw]) << "draw " << step.draw;
+      EXPECT_EQ(device->texelsHeld(), step.texels) << "after draw " << step.draw;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // A picture no frame has drawn for ten seconds gives its memory back and is decoded again
 // when it shows again, the same.
 TEST_F(SdlRenderDeviceTest, PicturesLetGoWhileUnusedDrawTheSameWhenTheyShowAgain) {
