@@ -375,7 +375,7 @@ TEST_F(SdlRenderDeviceTest, LargePicturesKeepOnlyWhatTheWindowShowsAndDrawTheSam
   ASSERT_TRUE(device->LoadTextureFromMemory(*whole, bytes));
   std::vector<std::vector<uint8_t>> want;
   for (const DrawCommand& d : draws) want.push_back(frameOf(whole, d));
-  EXPECT_EQ(device->texelsHeld(), 1200u * 1000u);
+  EXPECT_EQ(device->texelsHeld(), size_t{1200} * 1000);
 
   struct Step {
     int draw;
@@ -386,11 +386,12 @@ TEST_F(SdlRenderDeviceTest, LargePicturesKeepOnlyWhatTheWindowShowsAndDrawTheSam
     bool ahead;
     std::vector<Step> steps;
   };
+  constexpr size_t kShown = size_t{960} * 640, kWhole = size_t{1200} * 1000;
   const Case cases[] = {
       {"read when first drawn, then drawn elsewhere",
        false,
-       {{0, 960 * 640}, {0, 960 * 640}, {1, 1200 * 1000}, {0, 1200 * 1000}}},
-      {"decoded ahead, then turned", true, {{0, 960 * 640}, {2, 1200 * 1000}, {0, 1200 * 1000}}},
+       {{0, kShown}, {0, kShown}, {1, kWhole}, {0, kWhole}}},
+      {"decoded ahead, then turned", true, {{0, kShown}, {2, kWhole}, {0, kWhole}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
