@@ -322,18 +322,7 @@ bool SdlRenderDevice::TakePrefetched(Texture& texture, const std::string& file) 
   // much of it the window shows.
   if (software_ && detail_ >= 0.99f &&
       static_cast<int64_t>(p.pixels->w) * p.pixels->h * 4 >= kPartMinBytes) {
-    auto handle = std::make_shared<TextureHandle>();
-    handle->pending = p.pixels;
-    handle->width = p.width;
-    handle->height = p.height;
-    handle->owner = token_;
-    handle->lastDrawn = frames_;
-    handle->reloadable = true;
-    handles_.push_back(handle);
-    ++liveHandles_;
-    texture.width = p.width;
-    texture.height = p.height;
-    texture.native = std::move(handle);
+    Hold(texture, p.width, p.height).pending = p.pixels;
     return true;
   }
   const bool ok = Upload(texture, p.pixels, p.width, p.height);
@@ -389,22 +378,32 @@ bool SdlRenderDevice::Keep(Texture& texture, SDL_Texture* t, int keptW, int pict
                            bool opaque) {
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  TextureHandle& handle = Hold(texture, pictureW, pictureH);
+  handle.texture = t;
+  handle.scale = static_cast<float>(keptW) / static_cast<float>(pictureW);
+  handle.opaque = opaque;
+  return true;
+}
+
+TextureHandle& SdlRenderDevice::Hold(Texture& texture, int pictureW, int pictureH) {
   auto handle = std::make_shared<TextureHandle>();
-  handle->texture = t;
   handle->width = pictureW;
   handle->height = pictureH;
-  handle->scale = static_cast<float>(keptW) / static_cast<float>(pictureW);
   handle->owner = token_;
   handle->lastDrawn = frames_;
-  handle->opaque = opaque;
   handle->reloadable = !texture.path.empty() || !texture.encoded.empty();
   if (handles_.size() > 64 && handles_.size() > 2 * liveHandles_) PruneHandles();
   handles_.push_back(handle);
   ++liveHandles_;
   texture.width = pictureW;
   texture.height = pictureH;
-  texture.native = std::move(handle);
-  return true;
+  texture.native = handle;
+  return *handle;
+}
+
+bool SdlRenderDevice::NeedsDecode(const Texture& texture) const {
+  auto* h = static_cast<const TextureHandle*>(texture.native.get());
+  return !h || h->owner.lock() != token_ || h->evicted || h->pending;
 }
 
 bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
@@ -606,8 +605,8 @@ void SdlRenderDevice::ForgetTextures() {
 SDL_Texture* SdlRenderDevice::Resolve(Texture& texture, int& width, int& height, float& scale,
                                       bool& opaque) {
   auto* h = static_cast<TextureHandle*>(texture.native.get());
-  const bool ours = h && h->owner.lock() == token_;
-  if (!ours || h->evicted || h->pending) {
+  if (NeedsDecode(texture)) {
+    const bool ours = h && h->owner.lock() == token_;
     const bool whole = ours && h->whole;
     if (whole) partWanted_ = {};
     SDL_Surface* s = nullptr;
@@ -749,7 +748,8 @@ void SdlRenderDevice::DrawQuad(const DrawCommand& c) {
   for (int i = 0; i < 4; ++i) p[i] = box_.ToDrawable(c.corners[i]);
   SDL_Rect part{};
   if (c.texture) {
-    partWanted_ = PartToKeep(c, p);
+    // Only a picture about to be decoded asks how much of it to keep.
+    if (NeedsDecode(*c.texture)) partWanted_ = PartToKeep(c, p);
     texture = Resolve(*c.texture, tw, th, scale, opaque);
     partWanted_ = {};
     if (!texture) return;

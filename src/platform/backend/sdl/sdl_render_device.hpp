@@ -85,6 +85,10 @@ class SdlRenderDevice : public RenderDevice {
   static SDL_Surface* Prepare(SDL_Surface* decoded, float detail);
   bool Upload(Texture& texture, SDL_Surface* prepared, int pictureW, int pictureH);
   bool Keep(Texture& texture, SDL_Texture* t, int keptW, int pictureW, int pictureH, bool opaque);
+  // A new handle of this device for the texture, counted among its pictures, with no texture yet.
+  TextureHandle& Hold(Texture& texture, int pictureW, int pictureH);
+  // The texture has no usable texture of this device: not made, let go, or still a surface.
+  bool NeedsDecode(const Texture& texture) const;
   // Checks the picture whole (picture_check.hpp), then decodes it.
   bool DecodeChecked(Texture& texture, const std::string& bytes);
   void Render(const DrawList& list);
