@@ -37,20 +37,17 @@ void TriggerContacts::Collect(World& world) {
     for (auto& c : o->components()) {
       if (!(c->kinds() & kCollider) || !c->enabled()) continue;
       auto* collider = static_cast<Collider2D*>(c.get());
-      collider->WorldHull(scratch_);
-      if (scratch_.empty()) continue;
-      Entry e{collider,      o,
-              order,         collider->isTrigger,
-              scratch_[0].x, scratch_[0].x,
-              scratch_[0].y, scratch_[0].y,
-              hulls_.size(), 0};
-      for (Vec2 p : scratch_) {
+      const std::vector<Vec2>& hull = collider->KeptWorldHull();
+      if (hull.empty()) continue;
+      Entry e{collider,  o,         order,     collider->isTrigger, hull[0].x,
+              hull[0].x, hull[0].y, hull[0].y, hulls_.size(),       0};
+      for (Vec2 p : hull) {
         e.minX = std::min(e.minX, p.x);
         e.maxX = std::max(e.maxX, p.x);
         e.minY = std::min(e.minY, p.y);
         e.maxY = std::max(e.maxY, p.y);
       }
-      hulls_.insert(hulls_.end(), scratch_.begin(), scratch_.end());
+      hulls_.insert(hulls_.end(), hull.begin(), hull.end());
       e.hullEnd = hulls_.size();
       anyTrigger |= e.trigger;
       entries_.push_back(e);

@@ -58,7 +58,6 @@ class TriggerContacts : public WorldService {
   std::vector<Entry> entries_;
   std::vector<size_t> byMinX_;
   std::vector<Vec2> hulls_;
-  std::vector<Vec2> scratch_;
   std::vector<Enter> enters_;
 };
 
