@@ -23,17 +23,25 @@ bool StillAt(const engine::GameObject& object, std::string_view path) {
   }
 }
 
+// The kept answer while it still stands at the path, else the world's answer, kept.
+engine::GameObject* FindAgain(engine::Ref<engine::GameObject>& kept, const std::string& path) {
+  if (kept && StillAt(*kept, path)) return kept.get();
+  engine::GameObject* found = engine::World::Current().FindPath(path);
+  kept = engine::Ref<engine::GameObject>(found);
+  return found;
+}
+
 }  // namespace
 
 engine::GameObject* FindKept(const std::string& path) {
   static std::unordered_map<std::string, engine::Ref<engine::GameObject>> kept;
   [[maybe_unused]] static const bool registered =
       engine::ProcessState::Register("FindKept kept", [] { kept.clear(); });
-  engine::Ref<engine::GameObject>& ref = kept[path];
-  if (ref && StillAt(*ref, path)) return ref.get();
-  engine::GameObject* found = engine::World::Current().FindPath(path);
-  ref = engine::Ref<engine::GameObject>(found);
-  return found;
+  return FindAgain(kept[path], path);
+}
+
+engine::GameObject* KeptPath::Find() {
+  return FindAgain(found_, path_);
 }
 
 }  // namespace coalside

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
+#include <utility>
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/ref.hpp"
 
 namespace coalside {
 
@@ -10,5 +12,17 @@ namespace coalside {
 // found once is kept while its object lives and still carries that path, so the scene's roots
 // and children are not scanned again for it.
 engine::GameObject* FindKept(const std::string& path);
+
+// One path that one caller asks for again and again, kept as FindKept keeps it, without making
+// and hashing the path's text at each call.
+class KeptPath {
+ public:
+  explicit KeptPath(std::string path) : path_(std::move(path)) {}
+  engine::GameObject* Find();
+
+ private:
+  std::string path_;
+  engine::Ref<engine::GameObject> found_;
+};
 
 }  // namespace coalside
