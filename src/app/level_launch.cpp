@@ -7,6 +7,7 @@
 
 #include "platform/core/scene.hpp"
 #include "platform/data/assets.hpp"
+#include "platform/data/json_file.hpp"
 #include "platform/data/load_context.hpp"
 #include "platform/data/scene_loader.hpp"
 
@@ -61,7 +62,6 @@ std::unique_ptr<engine::Scene> BuildButtonAlone(const engine::ParsedScene& selec
   alone.doc = {{"objects", nlohmann::json::array({*node})}};
   if (auto layers = selection.doc.find("sortingLayers"); layers != selection.doc.end())
     alone.doc["sortingLayers"] = *layers;
-  alone.prefabs = selection.prefabs;
   try {
     return engine::SceneLoader::BuildScene(alone);
   } catch (const engine::ContentError&) {
@@ -80,10 +80,21 @@ bool LaunchLevel(int level, std::string& error, LaunchFault* fault) {
   if (fault) *fault = LaunchFault::None;
   // The selection scene is built detached: none of its handlers run. Only the button is
   // built when the file holds it; the whole screen only to say what is wrong.
-  engine::ParsedScene parsed =
-      engine::SceneLoader::ParseSceneFile(engine::Assets::Root(), "2.SelectionScene");
-  std::unique_ptr<engine::Scene> selection = BuildButtonAlone(parsed, level);
-  if (!selection) selection = engine::SceneLoader::BuildScene(parsed);
+  // The button's prefab is read as it is built, not every prefab the screen names.
+  std::unique_ptr<engine::Scene> selection;
+  {
+    engine::ParsedScene parsed;
+    parsed.name = "2.SelectionScene";
+    parsed.label = engine::SceneLoader::ScenePath(engine::Assets::Root(), parsed.name);
+    try {
+      parsed.doc =
+          engine::ParseContent(engine::ReadContentFile(parsed.label, parsed.label), parsed.label);
+      selection = BuildButtonAlone(parsed, level);
+    } catch (const engine::ContentError&) {
+      // Loading the whole screen says what is wrong.
+    }
+  }
+  if (!selection) selection = engine::SceneLoader::LoadScene("2.SelectionScene");
   engine::Component* button = nullptr;
   std::vector<int> numbers;
   std::function<void(engine::GameObject*)> visit = [&](engine::GameObject* o) {
