@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/ref.hpp"
@@ -17,11 +18,16 @@ engine::GameObject* FindKept(const std::string& path);
 // and hashing the path's text at each call.
 class KeptPath {
  public:
-  explicit KeptPath(std::string path) : path_(std::move(path)) {}
+  explicit KeptPath(std::string path);
   engine::GameObject* Find();
 
  private:
+  // Whether the object's own name and its parents' names, up to a root of a scene, spell the
+  // path.
+  bool StillAt(const engine::GameObject& object) const;
+
   std::string path_;
+  std::vector<std::string> steps_;  // the path's names, the last first
   engine::Ref<engine::GameObject> found_;
 };
 
