@@ -48,6 +48,15 @@ const std::vector<Vec2>& Collider2D::KeptWorldHull() const {
     local.swap(hull_);
     ConvexHull(local, hull_);
   }
+  if (!hull_.empty()) {
+    hullBox_ = {hull_[0].x, hull_[0].x, hull_[0].y, hull_[0].y};
+    for (Vec2 p : hull_) {
+      hullBox_.minX = std::min(hullBox_.minX, p.x);
+      hullBox_.maxX = std::max(hullBox_.maxX, p.x);
+      hullBox_.minY = std::min(hullBox_.minY, p.y);
+      hullBox_.maxY = std::max(hullBox_.maxY, p.y);
+    }
+  }
   return hull_;
 }
 

@@ -35,6 +35,11 @@ class Collider2D : public Component {
   // outline are bit for bit the same: contacts ask for every hull every frame, and most
   // colliders do not move.
   const std::vector<Vec2>& KeptWorldHull() const;
+  // The kept hull's box in the world, made with it.
+  struct Box {
+    float minX, maxX, minY, maxY;
+  };
+  const Box& KeptWorldBox() const { return hullBox_; }
 
   bool isActiveAndEnabled() const;
   // Turning a collider off ends its contacts at once.
@@ -50,6 +55,7 @@ class Collider2D : public Component {
   mutable bool hullKept_ = false;
   mutable Affine2D hullMatrix_;
   mutable std::vector<Vec2> hullLocal_, hull_;
+  mutable Box hullBox_{};
 };
 
 // The fields every collider shows and reads from files; called from each shape's registration.
