@@ -24,16 +24,19 @@ TEST(FoundObjectsTest, KeptPathAnswersAsTheWorldAfterEachChange) {
   const Change changes[] = {
       {"nothing", [] {}},
       {"renamed", [&] { point->name = "TrayPoint3"; }},
-      {"another takes its place", [&] {
+      {"another takes its place",
+       [&] {
          other->name = "TrayPoint2";
          other->SetParent(points);
        }},
       {"parent renamed", [&] { points->name = "Seats"; }},
-      {"moved under a new parent of that name", [&] {
+      {"moved under a new parent of that name",
+       [&] {
          point->name = "TrayPoint2";
          point->SetParent(world.CreateObject("TrayPoints"));
        }},
-      {"destroyed", [&] {
+      {"destroyed",
+       [&] {
          world.Destroy(point);
          world.Step(1.0 / 60);
        }},
