@@ -1,6 +1,9 @@
 #pragma once
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -103,6 +106,17 @@ struct Affine2D {
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y, t.z, s.z};
   }
 };
+
+// Bit for bit, as a kept matrix must match to give the same results (a zero's sign included).
+inline bool SameBits(const Affine2D& x, const Affine2D& y) {
+  auto bits = [](const Affine2D& m) {
+    return std::array<uint32_t, 8>{std::bit_cast<uint32_t>(m.a),  std::bit_cast<uint32_t>(m.b),
+                                   std::bit_cast<uint32_t>(m.c),  std::bit_cast<uint32_t>(m.d),
+                                   std::bit_cast<uint32_t>(m.tx), std::bit_cast<uint32_t>(m.ty),
+                                   std::bit_cast<uint32_t>(m.tz), std::bit_cast<uint32_t>(m.sz)};
+  };
+  return bits(x) == bits(y);
+}
 
 inline float Clamp01(float v) {
   return std::clamp(v, 0.f, 1.f);

@@ -34,8 +34,7 @@ const std::vector<Vec2>& Collider2D::KeptWorldHull() const {
   Affine2D m = gameObject() ? gameObject()->LocalToWorld() : Affine2D{};
   // Compared as bits: a value that compares equal but is not the same (a zero's sign) would
   // not give the same hull.
-  if (hullKept_ && std::memcmp(&m, &hullMatrix_, sizeof m) == 0 &&
-      local.size() == hullLocal_.size() &&
+  if (hullKept_ && SameBits(m, hullMatrix_) && local.size() == hullLocal_.size() &&
       std::memcmp(local.data(), hullLocal_.data(), local.size() * sizeof(Vec2)) == 0)
     return hull_;
   hullLocal_.assign(local.begin(), local.end());

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -297,9 +296,6 @@ TEST_F(WorldTest, KeptWorldMatrixFollowsEveryChangeAbove) {
     Affine2D m = Affine2D::TRS(o->localPosition(), o->localEulerAngles().z, o->localScale());
     return o->parent() ? chained(o->parent()) * m : m;
   };
-  auto same = [](const Affine2D& x, const Affine2D& y) {
-    return std::memcmp(&x, &y, sizeof x) == 0;
-  };
   struct Change {
     const char* what;
     std::function<void()> make;
@@ -341,13 +337,13 @@ TEST_F(WorldTest, KeptWorldMatrixFollowsEveryChangeAbove) {
   for (const Change& change : changes) {
     (void)c->LocalToWorld();  // kept from here
     change.make();
-    EXPECT_TRUE(same(c->LocalToWorld(), chained(c))) << change.what;
-    EXPECT_TRUE(same(b->LocalToWorld(), chained(b))) << change.what;
+    EXPECT_TRUE(SameBits(c->LocalToWorld(), chained(c))) << change.what;
+    EXPECT_TRUE(SameBits(b->LocalToWorld(), chained(b))) << change.what;
   }
   // A copy has its own matrix, made from its own place.
   (void)c->LocalToWorld();
   GameObject* copy = world.Instantiate(other, a);
-  EXPECT_TRUE(same(copy->GetChild(0)->LocalToWorld(), chained(copy->GetChild(0))));
+  EXPECT_TRUE(SameBits(copy->GetChild(0)->LocalToWorld(), chained(copy->GetChild(0))));
 }
 
 TEST_F(WorldTest, SubtreeSearchIsDepthFirstParentsFirstAndSeesHiddenObjects) {
