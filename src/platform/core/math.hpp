@@ -1,9 +1,9 @@
 #pragma once
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -107,13 +107,17 @@ struct Affine2D {
   }
 };
 
+inline uint32_t FloatBits(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
 // Bit for bit, as a kept matrix must match to give the same results (a zero's sign included).
 inline bool SameBits(const Affine2D& x, const Affine2D& y) {
   auto bits = [](const Affine2D& m) {
-    return std::array<uint32_t, 8>{std::bit_cast<uint32_t>(m.a),  std::bit_cast<uint32_t>(m.b),
-                                   std::bit_cast<uint32_t>(m.c),  std::bit_cast<uint32_t>(m.d),
-                                   std::bit_cast<uint32_t>(m.tx), std::bit_cast<uint32_t>(m.ty),
-                                   std::bit_cast<uint32_t>(m.tz), std::bit_cast<uint32_t>(m.sz)};
+    return std::array<uint32_t, 8>{FloatBits(m.a),  FloatBits(m.b),  FloatBits(m.c),
+                                   FloatBits(m.d),  FloatBits(m.tx), FloatBits(m.ty),
+                                   FloatBits(m.tz), FloatBits(m.sz)};
   };
   return bits(x) == bits(y);
 }
