@@ -1,6 +1,5 @@
 #pragma once
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -114,12 +113,10 @@ inline uint32_t FloatBits(float f) {
 }
 // Bit for bit, as a kept matrix must match to give the same results (a zero's sign included).
 inline bool SameBits(const Affine2D& x, const Affine2D& y) {
-  auto bits = [](const Affine2D& m) {
-    return std::array<uint32_t, 8>{FloatBits(m.a),  FloatBits(m.b),  FloatBits(m.c),
-                                   FloatBits(m.d),  FloatBits(m.tx), FloatBits(m.ty),
-                                   FloatBits(m.tz), FloatBits(m.sz)};
-  };
-  return bits(x) == bits(y);
+  return FloatBits(x.a) == FloatBits(y.a) && FloatBits(x.b) == FloatBits(y.b) &&
+         FloatBits(x.c) == FloatBits(y.c) && FloatBits(x.d) == FloatBits(y.d) &&
+         FloatBits(x.tx) == FloatBits(y.tx) && FloatBits(x.ty) == FloatBits(y.ty) &&
+         FloatBits(x.tz) == FloatBits(y.tz) && FloatBits(x.sz) == FloatBits(y.sz);
 }
 
 inline float Clamp01(float v) {
