@@ -594,6 +594,43 @@ describe('the game in a phone browser', () => {
       o.active && o.components.BakeAndAttacherScript && o.tag === 'Cooked'));
   });
 
+  // The level's clock (level 6's is running) makes a new text block every second; each next
+  // value is laid out between frames once the clock has counted one step, so no frame of play
+  // lays a clock value out.
+  test('a counting clock\'s next value is laid out between frames, not in one', async () => {
+    const next = await page.evaluate(() => [
+      ['3:24', '3:23'], ['3:01', '3:00'], ['0:01', '0:00'], ['14', '15'], ['x120', 'x125'],
+      ['Level', 'Time'], ['3:23', '3:23'], ['1', '0'], ['09', '10'], ['2 of 5', '3 of 5'],
+    ].map(([a, b]) => WebRender.nextOf(a, b)));
+    assert.deepEqual(next, ['3:22', '2:59', null, '16', 'x130', null, null, null, null, null]);
+
+    const laidOut = await page.evaluate(async () => {
+      const block = WebRender.block, ahead = WebRender.layOutAhead;
+      const seen = [];
+      let between = false;
+      WebRender.layOutAhead = function (...a) {
+        between = true;
+        try { return ahead.apply(this, a); } finally { between = false; }
+      };
+      WebRender.block = function (...a) {
+        if (/^\d+:\d\d$/.test(a[7])) seen.push([a[7], between]);
+        return block.apply(this, a);
+      };
+      try {
+        await new Promise((r) => setTimeout(r, 5500));
+      } finally {
+        WebRender.block = block;
+        WebRender.layOutAhead = ahead;
+      }
+      return seen;
+    });
+    const aheadOf = laidOut.filter(([, b]) => b).map(([t]) => t);
+    const inFrames = laidOut.filter(([, b]) => !b).map(([t]) => t);
+    assert.ok(aheadOf.length >= 4, `clock values laid out ahead: ${aheadOf}`);
+    // The clock's first steps after its panel zoomed may not have been foreseen.
+    assert.ok(inFrames.length <= 1, `clock values laid out in a frame: ${inFrames}`);
+  });
+
   test('a browser that asks for Spanish shows the game in Spanish', async () => {
     // A page of its own; the helpers act on it from here on.
     page = await browser.newPage();
