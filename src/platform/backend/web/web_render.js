@@ -37,6 +37,7 @@ mergeInto(LibraryManager.library, {
     // out ahead in an idle moment: [font, size, bold, outline, wrap, align, text]; at init.
     slots: null,
     ahead: null,
+    aheadSince: 0,     // when the oldest of them was foreseen
     frame: 0,
     // The frame's vertices (x, y, u, v, r, g, b, a), uploaded once at its end, and its runs
     // of vertices: one draw per texture change, in order.
@@ -489,8 +490,10 @@ mergeInto(LibraryManager.library, {
       WebRender.slots.set(slot, text);
       var next = before === undefined ? null : WebRender.nextOf(before, text);
       if (next === null) return;
-      if (WebRender.ahead.push([font, size, bold, outline, wrap, align, next]) === 1)
+      if (WebRender.ahead.push([font, size, bold, outline, wrap, align, next]) === 1) {
+        WebRender.aheadSince = performance.now();
         WebRender.idle(WebRender.layOutAhead);
+      }
     },
     // What a text that went from `a` to `b` shows next when it counts on by the same step: a
     // whole number, or minutes and seconds, with the same text around it. Null otherwise.
@@ -510,15 +513,22 @@ mergeInto(LibraryManager.library, {
       if (n === +nb[2] || n < 0 || n > 1e9) return null;
       return nb[1] + n + nb[3];
     },
-    // Lays out the texts foreseen, while the page has nothing else to do.
+    // Lays out the texts foreseen, while the page has nothing else to do; on a busy page, once
+    // they have waited 0.4 s (a clock's next value is due a second after the last).
     layOutAhead: function (idle) {
       var queue = WebRender.ahead;
-      while (queue.length && (!idle || idle.didTimeout || idle.timeRemaining() > 3)) {
+      while (queue.length && (!idle || idle.didTimeout || idle.timeRemaining() > 3 ||
+                              performance.now() - WebRender.aheadSince > 400)) {
         var t = queue.shift();
         var key = WebRender.textKey(t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
         if (WebRender.text.has(key)) continue;
         var famKey = t[6] + '|' + (((t[0] * 2 + (t[2] ? 1 : 0)) * 2 + (t[3] > 0 ? 1 : 0)) * 4 + t[5]);
         var fam = WebRender.families.get(famKey);
+        // Laid out at this size already: it came before its turn here.
+        if (fam && fam.near.some(function (k) {
+          var n = WebRender.text.get(k);
+          return n && n.size === t[1];
+        })) continue;
         if (!fam) {
           fam = {frame: -1, before: -1, missed: {}, near: []};
           WebRender.families.set(famKey, fam);
