@@ -57,6 +57,12 @@ SDL_Color ToColor(Color c) {
   return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
+// A coordinate within a rounding error of a pixel's edge, on it.
+float SnapToPixel(float v) {
+  const float whole = std::round(v);
+  return std::fabs(v - whole) < 1e-3f ? whole : v;
+}
+
 // Where a quad's drawable corners put a rectangle: its box, turn and whether it is mirrored.
 struct Placement {
   bool rectangle = false;  // the corners make a rectangle (else it is drawn as geometry)
@@ -747,6 +753,10 @@ void SdlRenderDevice::DrawQuad(const DrawCommand& c) {
   bool opaque = false;
   Vec2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = box_.ToDrawable(c.corners[i]);
+  // A flat colour's edge a rounding error short of a pixel's edge (266.9999) would leave that
+  // pixel column out of the triangles (a page's dimmer one column short of the window's edge).
+  if (!c.texture)
+    for (Vec2& q : p) q = {SnapToPixel(q.x), SnapToPixel(q.y)};
   SDL_Rect part{};
   if (c.texture) {
     // Only a picture about to be decoded asks how much of it to keep.
@@ -769,6 +779,7 @@ void SdlRenderDevice::DrawQuad(const DrawCommand& c) {
       part = {};
     }
   }
+  if (box_.viewW < outW_ || box_.viewH < outH_) NoteEdges(c, p);
   if (software_ && texture) {
     batch_.Flush();
     if (CopyRectangle(texture, scale, opaque, part, c, p)) return;
@@ -783,6 +794,72 @@ void SdlRenderDevice::DrawQuad(const DrawCommand& c) {
                                  {{p[2].x, p[2].y}, col, uv[2]},
                                  {{p[3].x, p[3].y}, col, uv[3]}};
   batch_.Add(texture, corners);
+}
+
+void SdlRenderDevice::NoteEdges(const DrawCommand& c, const Vec2 (&p)[4]) {
+  if (c.texture && (c.src.w <= 0 || c.src.h <= 0)) return;
+  const Placement at = Place(p);
+  if (at.empty || !at.rectangle || !at.Upright()) return;
+  const SDL_FRect e = at.Edges();
+  const float left = static_cast<float>(box_.viewX), right = left + static_cast<float>(box_.viewW);
+  const float top = static_cast<float>(box_.viewY), bottom = top + static_cast<float>(box_.viewH);
+  // A pixel's slack: the backdrops end on the drawn part's edge, rounded.
+  constexpr float kSlack = 1.5f;
+  const float w = static_cast<float>(outW_), h = static_cast<float>(outH_);
+  // The picture's column (row) at a window x (y), kept inside its region.
+  auto column = [&](float x) {
+    const float u = c.src.x + (x - e.x) / e.w * c.src.w;
+    return std::clamp(std::floor(u), c.src.x, c.src.x + c.src.w - 1);
+  };
+  auto row = [&](float y) {
+    const float v = c.src.y + (y - e.y) / e.h * c.src.h;
+    return std::clamp(std::floor(v), c.src.y, c.src.y + c.src.h - 1);
+  };
+  // A strip starts where the picture ends, which may be a pixel inside the drawn part.
+  if (box_.viewW < outW_ && e.x <= left + kSlack && e.x + e.w >= right - kSlack) {
+    const float l = std::max(e.x, left), r = std::min(e.x + e.w, right);
+    edges_.push_back({c.texture, {column(l), c.src.y, 1, c.src.h}, {0, e.y, l, e.h}, c.color});
+    edges_.push_back(
+        {c.texture, {column(r - 1), c.src.y, 1, c.src.h}, {r, e.y, w - r, e.h}, c.color});
+  }
+  if (box_.viewH < outH_ && e.y <= top + kSlack && e.y + e.h >= bottom - kSlack) {
+    const float t = std::max(e.y, top), b = std::min(e.y + e.h, bottom);
+    edges_.push_back({c.texture, {c.src.x, row(t), c.src.w, 1}, {e.x, 0, e.w, t}, c.color});
+    edges_.push_back({c.texture, {c.src.x, row(b - 1), c.src.w, 1}, {e.x, b, e.w, h - b}, c.color});
+  }
+}
+
+void SdlRenderDevice::DrawEdges() {
+  for (const EdgeStrip& s : edges_) {
+    const SDL_Color col = ToColor(s.color);
+    if (!s.texture) {
+      // A flat colour (a page's dimmer) reaches as far as the pictures under it.
+      const SDL_Rect box{static_cast<int>(s.dst.x), static_cast<int>(s.dst.y),
+                         static_cast<int>(s.dst.w), static_cast<int>(s.dst.h)};
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+      SDL_RenderFillRect(renderer_, &box);
+      continue;
+    }
+    int tw = 0, th = 0;
+    float scale = 1;
+    bool opaque = false;
+    SDL_Texture* texture = Resolve(*s.texture, tw, th, scale, opaque);
+    if (!texture) continue;
+    SDL_Rect src = KeptRegion(s.src, scale);
+    // A picture holding part of itself holds the texels at the drawn part's edge.
+    const SDL_Rect& part = static_cast<TextureHandle*>(s.texture->native.get())->part;
+    if (part.w > 0) {
+      src.x = std::clamp(src.x - part.x, 0, part.w - src.w);
+      src.y = std::clamp(src.y - part.y, 0, part.h - src.h);
+    }
+    SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(texture, col.a);
+    SDL_RenderCopyF(renderer_, texture, &src, &s.dst);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  edges_.clear();
 }
 
 void SdlRenderDevice::DrawText(const DrawCommand& c) {
@@ -853,6 +930,7 @@ void SdlRenderDevice::Render(const DrawList& list) {
   }
   batch_.Flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!edges_.empty()) DrawEdges();
 }
 
 void SdlRenderDevice::Draw(const DrawList& list) {
@@ -877,12 +955,12 @@ bool SdlRenderDevice::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& hei
   if (!drewFrame_) return false;
   if (!surface_) Render(last_);  // into the back buffer, not presented
   if (box_.empty()) return false;
-  // What the screen shows: the picture and the scene around it.
-  width = box_.viewW;
-  height = box_.viewH;
+  // What the screen shows: the picture, the scene around it and the edges carried beyond.
+  width = outW_;
+  height = outH_;
   rgba.resize(static_cast<size_t>(width) * height * 4);
-  SDL_Rect r{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
-  return SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) ==
+         0;
 }
 
 bool SdlRenderDevice::SaveScreenshot(const std::string& pngPath) {

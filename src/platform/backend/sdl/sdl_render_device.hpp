@@ -107,6 +107,10 @@ class SdlRenderDevice : public RenderDevice {
   SDL_Texture* ScaledCopy(const DrawCommand& c, SDL_Texture* texture, const SDL_Rect& src,
                           const SDL_Rect& dst);
   void DrawText(const DrawCommand& c);
+  // A window wider or taller than the backdrops are made for: a picture reaching the drawn
+  // part's edge is carried on to the window's edge, its edge texels stretched over the rest.
+  void NoteEdges(const DrawCommand& c, const Vec2 (&p)[4]);
+  void DrawEdges();
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;   // owned in offscreen mode, with the renderer
@@ -129,6 +133,15 @@ class SdlRenderDevice : public RenderDevice {
   uint64_t frames_ = 0;
   // Consecutive quads on one texture, drawn in one call.
   QuadBatch<SDL_Texture*, SDL_Vertex> batch_;
+  // Beyond the drawn part, in the order drawn: a picture's edge texels (in its own texels) and
+  // the window pixels they are stretched over.
+  struct EdgeStrip {
+    std::shared_ptr<Texture> texture;
+    Rect src;
+    SDL_FRect dst;
+    Color color;
+  };
+  std::vector<EdgeStrip> edges_;
   // A window's back buffer is undefined after presenting, so a read-back draws this again.
   DrawList last_;
 };

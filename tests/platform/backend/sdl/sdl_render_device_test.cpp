@@ -752,3 +752,57 @@ TEST_F(SdlRenderDeviceTest, StretchedPicturesKeptFromFrameToFrameDrawTheSamePixe
     EXPECT_TRUE(pixels == want) << "alpha " << int(alpha);
   }
 }
+
+// A window wider or taller than the backdrops are made for: what reaches the drawn part's edge
+// is carried on to the window's edge, in the order drawn, tint and dimmer included; what does
+// not reach it is not.
+TEST(SdlRenderDeviceEdges, PicturesAtTheDrawnEdgeReachTheWindowsEdge) {
+  struct Case {
+    int w, h;
+    struct Probe {
+      int x, y;
+      Rgba want;
+      const char* what;
+    };
+    std::vector<Probe> probes;
+  };
+  const Rgba red{128, 0, 0, 255}, blue{0, 0, 128, 255}, green{0, 128, 0, 255},
+      yellow{128, 128, 0, 255};
+  const Case cases[] = {
+      {1800,
+       400,
+       {{2, 10, red, "left, top"},
+        {2, 390, green, "left, bottom"},
+        {1797, 10, blue, "right, top"},
+        {1797, 390, yellow, "right, bottom"}}},
+      {600,
+       900,
+       {{10, 2, red, "top, left"},
+        {590, 2, blue, "top, right"},
+        {10, 897, green, "bottom, left"},
+        {590, 897, yellow, "bottom, right"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    auto device = SdlRenderDevice::Offscreen(c.w, c.h);
+    ASSERT_NE(device, nullptr);
+    auto texture = std::make_shared<Texture>();
+    ASSERT_TRUE(device->LoadTextureFromMemory(*texture, QuartersPng(8, 4)));
+    DrawList list;
+    // A backdrop past every edge of the drawn part, a column that reaches only its top and
+    // bottom, and a half-dark page over all of it.
+    list.commands.push_back(Rectangle(-1520, -180, 4000, 1000, Color::White(), texture));
+    list.commands.push_back(Rectangle(400, 0, 100, 640, Color::White()));
+    list.commands.push_back(Rectangle(-1520, -180, 4000, 1000, {0, 0, 0, 0.5f}));
+    device->Draw(list);
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(device->ReadFrame(pixels, width, height));
+    ASSERT_EQ(width, c.w);
+    ASSERT_EQ(height, c.h);
+    for (const auto& probe : c.probes) {
+      const uint8_t* p = &pixels[(static_cast<size_t>(probe.y) * width + probe.x) * 4];
+      ExpectColour({p[0], p[1], p[2], p[3]}, probe.want, probe.what);
+    }
+  }
+}
