@@ -154,8 +154,11 @@ for size in 960x640:40 1920x1280:60; do
   s=${size%:*}
   g=$(cut -d' ' -f4 "$work/game_$s.txt" | median)
   b=$(cut -d' ' -f4 "$work/bare_$s.txt" | median)
-  printf '%-10s engine %5s MB (bare SDL %s MB)  target <= %s: %s\n' "$s" "$g" "$b" "${size#*:}" \
-    "$(verdict "$g" "${size#*:}")"
+  # The goal holds for every run, so the verdict is the highest run's.
+  lo=$(cut -d' ' -f4 "$work/game_$s.txt" | sort -g | head -1)
+  hi=$(cut -d' ' -f4 "$work/game_$s.txt" | sort -g | tail -1)
+  printf '%-10s engine %5s MB (runs %s-%s; bare SDL %s MB)  target <= %s on every run: %s\n' \
+    "$s" "$g" "$lo" "$hi" "$b" "${size#*:}" "$(verdict "$hi" "${size#*:}")"
 done
 echo
 

@@ -8,7 +8,8 @@
 // grows with the pixels, a phone's GPU takes them off the main thread. --no-draw skips the
 // frame's draw calls (its one upload, texture binds and draws) to show what they cost. --site
 // plays another bench build (an earlier one, for runs in turns). --why notes per frame what the
-// page did beside the game's step and compares the slowest 5 % of frames with the rest; --trace
+// page did beside the game's step (text laid out ahead between frames counted apart) and
+// compares the slowest 5 % of frames with the rest; --trace
 // writes chromium's trace of the run (garbage collection, GPU work) for DevTools.
 // The bench page is its own build (build-web-bench/, with the bot able to wait for the page's
 // frames) and gets its command line written into a copy of its index.html; the shipped page
@@ -65,11 +66,14 @@ try {
     // Each frame notes what the page did in it beside the game's own step: text laid out,
     // pictures put on the GPU, pixels sent up, the draw's submission, and its time on each.
     await page.evaluate(() => {
-      const n = {texts: 0, textMs: 0, pictures: 0, pictureMs: 0, puts: 0, putPx: 0, flushMs: 0,
-                 drops: 0, verts: 0, laidOut: []};
+      const n = {texts: 0, textMs: 0, ahead: 0, pictures: 0, pictureMs: 0, puts: 0, putPx: 0,
+                 flushMs: 0, drops: 0, verts: 0, laidOut: []};
+      // Text laid out ahead, between frames, is counted apart.
+      let between = false;
       const timed = (name, count, ms, after) => {
         const f = WebRender[name];
         WebRender[name] = function (...a) {
+          if (between) return f.apply(this, a);
           const t = performance.now();
           const r = f.apply(this, a);
           if (ms) n[ms] += performance.now() - t;
@@ -78,7 +82,21 @@ try {
           return r;
         };
       };
-      timed('block', 'texts', 'textMs', (a) => n.laidOut.push(`${a[7]} (${a[2]} px)`));
+      const ahead = WebRender.layOutAhead;
+      WebRender.layOutAhead = function (...a) {
+        between = true;
+        try { return ahead.apply(this, a); } finally { between = false; }
+      };
+      const block = WebRender.block;
+      WebRender.block = function (...a) {
+        if (between) { n.ahead++; return block.apply(this, a); }
+        const t = performance.now();
+        const r = block.apply(this, a);
+        n.textMs += performance.now() - t;
+        n.texts++;
+        n.laidOut.push(`${a[7]} (${a[2]} px)`);
+        return r;
+      };
       timed('picture', 'pictures', 'pictureMs');
       timed('put', 'puts', null, (a) => { n.putPx += (a[1] + 4) * (a[2] + 4); });
       timed('clearText', 'drops', null);
@@ -120,6 +138,11 @@ try {
     if (await page.evaluate(() => Module.benchDone === true)) break;
   }
   if (traceFile) await page.tracing.stop();
+  // The page writes its log between frames: the bot's report comes a moment after the end.
+  for (let i = 0; i < 50 && !lines.some((l) => l.startsWith('autoplay:')); i++) {
+    if (!(await page.evaluate(() => Module.benchDone === true))) break;
+    await new Promise((r) => setTimeout(r, 100));
+  }
   const frames = await page.evaluate(() => Module.benchFrames || []);
   const report = lines.filter((l) => l.startsWith('autoplay:'));
   // The first second is the start (pictures going to the GPU); the rest is play.

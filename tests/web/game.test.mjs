@@ -594,6 +594,45 @@ describe('the game in a phone browser', () => {
       o.active && o.components.BakeAndAttacherScript && o.tag === 'Cooked'));
   });
 
+  // The level's clock makes a new text block every second; each next value is laid out between
+  // frames once the clock has counted one step, so no frame of play lays a clock value out.
+  test('a counting clock\'s next value is laid out between frames, not in one', async () => {
+    const next = await page.evaluate(() => [
+      ['3:24', '3:23'], ['3:01', '3:00'], ['0:01', '0:00'], ['14', '15'], ['x120', 'x125'],
+      ['Level', 'Time'], ['3:23', '3:23'], ['1', '0'], ['09', '10'], ['2 of 5', '3 of 5'],
+    ].map(([a, b]) => WebRender.nextOf(a, b)));
+    assert.deepEqual(next, ['3:22', '2:59', null, '16', 'x130', null, null, null, null, null]);
+
+    // A level of its own, its clock running from its start (level 1's is the tutorial's).
+    await playLevel(7);
+    await page.evaluate(() => {
+      const block = WebRender.block, ahead = WebRender.layOutAhead;
+      const seen = window.clockLaidOut = [];
+      let between = false;
+      WebRender.layOutAhead = function (...a) {
+        between = true;
+        try { return ahead.apply(this, a); } finally { between = false; }
+      };
+      WebRender.block = function (...a) {
+        if (/^\d+:\d\d$/.test(a[7])) seen.push([a[7], between]);
+        return block.apply(this, a);
+      };
+      window.clockUnwatched = () => {
+        WebRender.block = block;
+        WebRender.layOutAhead = ahead;
+        return seen;
+      };
+    });
+    await until('seven clock values laid out', () =>
+      page.evaluate(() => window.clockLaidOut.length >= 7), 30000);
+    const laidOut = await page.evaluate(() => window.clockUnwatched());
+    const aheadOf = laidOut.filter(([, b]) => b).map(([t]) => t);
+    const inFrames = laidOut.filter(([, b]) => !b).map(([t]) => t);
+    assert.ok(aheadOf.length >= 5, `clock values laid out ahead: ${aheadOf}`);
+    // A page too busy to lay a value out within the second may miss one now and then.
+    assert.ok(inFrames.length <= 2, `clock values laid out in a frame: ${inFrames}`);
+  });
+
   test('a browser that asks for Spanish shows the game in Spanish', async () => {
     // A page of its own; the helpers act on it from here on.
     page = await browser.newPage();

@@ -153,7 +153,7 @@ describe('the save in the browser', () => {
     assert.equal(d.keys.LevelWon1, 1);
     assert.equal(d.keys.LevelStars1, 2);
     assert.equal(d.keys['!odd'], undefined, 'a value that is not a number is not read as one');
-    assert.ok(lines.some((l) => l.includes('ignoring "!odd"')), lines.join('\n'));
+    await until('the odd key in the log', () => lines.some((l) => l.includes('ignoring "!odd"')));
   });
 
   test('a full quota at start still shows the save, says so once, and saves once there is room', async () => {
@@ -170,6 +170,7 @@ describe('the save in the browser', () => {
     });
     assert.equal(d.keys.Coins, 1234);
     assert.equal(d.keys.LevelWon1, 1);
+    await until('the full quota in the log', () => lines.some((l) => l.includes('not being saved')));
     const full = lines.filter((l) => l.includes('not being saved'));
     assert.equal(full.length, 1, lines.join('\n'));
 

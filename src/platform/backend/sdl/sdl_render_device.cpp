@@ -428,19 +428,17 @@ bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
   // A picture that covers fully is kept in the window's own layout (the same bytes, the alpha
   // byte unused), so that drawing it at its own size is a plain copy of rows.
   const bool covers = CoversFully(decoded);
-  // A backdrop copied at its own size keeps only what the window shows of it.
+  // A backdrop copied at its own size keeps only what the window shows of it. Copied one texel
+  // to one pixel, a texel nothing shows through adds nothing, whatever its colour, so the
+  // edges bled into the part alone draw the same.
   SDL_Rect part{};
   SDL_Surface* from = decoded;
   const int bytes = decoded->format->BytesPerPixel;
-  if (covers && w == decoded->w && h == decoded->h && partWanted_.w > 0 &&
+  if (w == decoded->w && h == decoded->h && partWanted_.w > 0 &&
       decoded->format->BitsPerPixel == 8 * bytes &&
       Inside(partWanted_, SDL_Rect{0, 0, decoded->w, decoded->h})) {
     part = partWanted_;
-    from = SDL_CreateRGBSurfaceWithFormatFrom(
-        static_cast<Uint8*>(decoded->pixels) + static_cast<size_t>(part.y) * decoded->pitch +
-            static_cast<size_t>(part.x) * bytes,
-        part.w, part.h, decoded->format->BitsPerPixel, decoded->pitch, decoded->format->format);
-    if (from && decoded->format->palette) SDL_SetSurfacePalette(from, decoded->format->palette);
+    from = PictureView(decoded, part);
     if (!from) {
       from = decoded;
       part = {};
@@ -726,6 +724,9 @@ SDL_Rect SdlRenderDevice::PartToKeep(const DrawCommand& c, const Vec2 (&p)[4]) c
   SDL_Rect shown{};
   if (static_cast<int64_t>(w) * h * 4 < kPartMinBytes || !CopiedAtOwnSize(c, p, shown)) return {};
   const SDL_Rect picture{0, 0, w, h};
+  // A sprite that shows one region of a picture (a panel's slice) would soon ask for another.
+  const SDL_Rect region = KeptRegion(c.src, 1);
+  if (region.x != 0 || region.y != 0 || region.w != w || region.h != h) return {};
   // Worth a part only when a good share of the picture is out of sight.
   if (shown.w <= 0 || shown.h <= 0 || !Inside(shown, picture) ||
       static_cast<int64_t>(shown.w) * shown.h * 4 > static_cast<int64_t>(w) * h * 3)

@@ -129,8 +129,9 @@ class SdlRenderDevice : public RenderDevice {
   std::unique_ptr<SdlTextCache> text_;
   std::unique_ptr<SdlScaledCopies> scaled_;
   int outW_ = 0, outH_ = 0;  // what the renderer draws into, this frame
-  // Pictures this large (kept bytes) copied at their own size keep only what the window shows.
-  static constexpr int64_t kPartMinBytes = 4 << 20;
+  // Pictures this large (kept bytes) copied whole at their own size keep only what the window
+  // shows: the backdrops, and the counter strip as wide as they are.
+  static constexpr int64_t kPartMinBytes = 2 << 20;
   SDL_Rect partWanted_{};  // what the picture being decoded for a draw needs kept
   Letterbox box_;
   SDL_Color clear_{};

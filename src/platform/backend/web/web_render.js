@@ -25,12 +25,19 @@ mergeInto(LibraryManager.library, {
     fonts: {},         // font file -> family name, once its face is loaded
     boldFiles: {},     // font file -> its bold sibling's file, or null
     fontFiles: [],     // the font files by number
+    strings: null,     // the game's number for a text at a size and layout -> the text; at init
     text: null,        // key -> {fill, outline, width, height, margin, size, frame}, made at init
     // The text itself (font, boldness, outline or not, alignment) -> the last two frames it
     // was drawn in, the last frame it was asked for at each size it had no layout of, and the
     // keys of its layouts; made at init.
     families: null,
     settling: 0,       // texts laid out this frame at a size they kept
+    fresh: 0,          // texts drawn so far under a number drawn for the first time
+    // Where a text was last laid out (its place and layout) -> the text, and the texts to lay
+    // out ahead in an idle moment: [font, size, bold, outline, wrap, align, text]; at init.
+    slots: null,
+    ahead: null,
+    aheadSince: 0,     // when the oldest of them was foreseen
     frame: 0,
     // The frame's vertices (x, y, u, v, r, g, b, a), uploaded once at its end, and its runs
     // of vertices: one draw per texture change, in order.
@@ -48,6 +55,9 @@ mergeInto(LibraryManager.library, {
       WebRender.gl = gl;
       WebRender.text = new Map();
       WebRender.families = new Map();
+      WebRender.strings = new Map();
+      WebRender.slots = new Map();
+      WebRender.ahead = [];
       WebRender.verts = new Float32Array(8 * 6 * 256);
       var vs = 'attribute vec2 p;attribute vec2 t;attribute vec4 c;uniform vec2 size;' +
                'varying vec2 vt;varying vec4 vc;void main(){vt=t;vc=c;' +
@@ -389,14 +399,32 @@ mergeInto(LibraryManager.library, {
     // at a size near enough (made half as big again when there is none), scaled. Once it keeps
     // its size it is laid out at that size, a few blocks a frame. A text seen for the first
     // time is laid out at once. Returns the block to draw, whose `size` may differ from `size`.
-    sized: function (font, size, bold, outline, wrap, align, text) {
-      var file = WebRender.fontFiles[font];
-      var key = WebRender.textKey(font, size, bold, outline, wrap, align, text);
-      var frame = WebRender.frame, b = WebRender.text.get(key);
+    // `id`, the game's number for the text at this size and layout, keys its block; without it
+    // the key is made from the text.
+    sized: function (font, size, bold, outline, wrap, align, text, id) {
+      var frame = WebRender.frame;
+      var key = id !== undefined ? id : WebRender.textKey(font, size, bold, outline, wrap, align, text);
+      var b = WebRender.text.get(key);
       if (b) {
         b.frame = frame;
         WebRender.seen(b.fam, frame);
         return b;
+      }
+      var file = WebRender.fontFiles[font];
+      if (id !== undefined) {
+        WebRender.fresh++;
+        // Laid out at this size already while it zoomed: kept under its number from now on.
+        var named = WebRender.textKey(font, size, bold, outline, wrap, align, text);
+        b = WebRender.text.get(named);
+        if (b) {
+          WebRender.text.delete(named);
+          WebRender.text.set(id, b);
+          var was = b.fam.near.indexOf(named);
+          if (was >= 0) b.fam.near[was] = id;
+          b.frame = frame;
+          WebRender.seen(b.fam, frame);
+          return b;
+        }
       }
       var famKey = text + '|' + (((font * 2 + (bold ? 1 : 0)) * 2 + (outline > 0 ? 1 : 0)) * 4 + align);
       var fam = WebRender.families.get(famKey);
@@ -450,6 +478,70 @@ mergeInto(LibraryManager.library, {
       b.fam = fam;
       fam.near.push(key);
       return b;
+    },
+    // A clock or a counter makes a new text block each time it changes, a few milliseconds of
+    // a frame on a slow phone. When a text laid out where another was (same place and layout)
+    // counts on from it, the next value is laid out ahead in an idle moment, exactly as it
+    // would be when it comes.
+    foresee: function (font, size, bold, outline, wrap, align, text, x, y) {
+      var slot = [font, size, bold, outline, wrap, align, Math.round(x), Math.round(y)].join();
+      var before = WebRender.slots.get(slot);
+      if (WebRender.slots.size >= 256) WebRender.slots.clear();
+      WebRender.slots.set(slot, text);
+      var next = before === undefined ? null : WebRender.nextOf(before, text);
+      if (next === null) return;
+      if (WebRender.ahead.push([font, size, bold, outline, wrap, align, next]) === 1) {
+        WebRender.aheadSince = performance.now();
+        WebRender.idle(WebRender.layOutAhead);
+      }
+    },
+    // What a text that went from `a` to `b` shows next when it counts on by the same step: a
+    // whole number, or minutes and seconds, with the same text around it. Null otherwise.
+    nextOf: function (a, b) {
+      var clock = /^(\d+):([0-5]\d)$/, ca = clock.exec(a), cb = clock.exec(b);
+      if (ca && cb) {
+        var sa = +ca[1] * 60 + +ca[2], sb = +cb[1] * 60 + +cb[2], sn = 2 * sb - sa;
+        if (sa === sb || sn < 0) return null;
+        var sec = sn % 60;
+        return Math.floor(sn / 60) + ':' + (sec < 10 ? '0' : '') + sec;
+      }
+      var whole = /^(\D*)(\d+)(\D*)$/, na = whole.exec(a), nb = whole.exec(b);
+      if (!na || !nb || na[1] !== nb[1] || na[3] !== nb[3]) return null;
+      // Leading zeros would be a format this does not know.
+      if (na[2].length > 1 && na[2][0] === '0' || nb[2].length > 1 && nb[2][0] === '0') return null;
+      var n = 2 * +nb[2] - +na[2];
+      if (n === +nb[2] || n < 0 || n > 1e9) return null;
+      return nb[1] + n + nb[3];
+    },
+    // Lays out the texts foreseen, while the page has nothing else to do; on a busy page, once
+    // they have waited 0.4 s (a clock's next value is due a second after the last).
+    layOutAhead: function (idle) {
+      var queue = WebRender.ahead;
+      while (queue.length && (!idle || idle.didTimeout || idle.timeRemaining() > 3 ||
+                              performance.now() - WebRender.aheadSince > 400)) {
+        var t = queue.shift();
+        var key = WebRender.textKey(t[0], t[1], t[2], t[3], t[4], t[5], t[6]);
+        if (WebRender.text.has(key)) continue;
+        var famKey = t[6] + '|' + (((t[0] * 2 + (t[2] ? 1 : 0)) * 2 + (t[3] > 0 ? 1 : 0)) * 4 + t[5]);
+        var fam = WebRender.families.get(famKey);
+        // Laid out at this size already: it came before its turn here.
+        if (fam && fam.near.some(function (k) {
+          var n = WebRender.text.get(k);
+          return n && n.size === t[1];
+        })) continue;
+        if (!fam) {
+          fam = {frame: -1, before: -1, missed: {}, near: []};
+          WebRender.families.set(famKey, fam);
+        }
+        var b = WebRender.keep(fam, key, WebRender.fontFiles[t[0]], t[1], t[2], t[3], t[4], t[5], t[6]);
+        // Kept as though drawn a second from now, when it is due.
+        if (b) b.frame = WebRender.frame + 60;
+      }
+      if (queue.length) WebRender.idle(WebRender.layOutAhead);
+    },
+    idle: function (f) {
+      if (window.requestIdleCallback) requestIdleCallback(f, {timeout: 500});
+      else setTimeout(f, 0);
     },
     // The page's safe area (env(safe-area-inset-*), in CSS pixels) as an element padded by it
     // reports it; read again only when the canvas changes size.
@@ -602,14 +694,31 @@ mergeInto(LibraryManager.library, {
     return WebRender.fontFiles.push(UTF8ToString(filePtr)) - 1;
   },
 
+  // A text's characters, once, with the number the game draws it by from then on.
+  web_render_text_string__deps: ['$WebRender'],
+  web_render_text_string: function (id, textPtr) {
+    WebRender.strings.set(id, UTF8ToString(textPtr));
+  },
+
+  // The game numbers its texts again from here on; the old numbers are never drawn again.
+  web_render_forget_texts__deps: ['$WebRender'],
+  web_render_forget_texts: function () { WebRender.strings.clear(); },
+
   // One block of text, placed as the window places it: in the box by alignment, on whole
-  // pixels, the outline under the fill.
+  // pixels, the outline under the fill. The call (8 ints, then 12 floats) is read from the
+  // heap: text number, font, size, bold, outline, wrap, alignments; box; colour; outline's.
   web_render_text__deps: ['$WebRender'],
-  web_render_text: function (font, textPtr, size, bold, outline, wrap, hAlign, vAlign,
-                             bx, by, bw, bh, r, g, b, a, or, og, ob, oa) {
-    var block = WebRender.sized(font, size, bold, outline, wrap, hAlign,
-                                UTF8ToString(textPtr));
+  web_render_text: function (call) {
+    var i = call >> 2, id = HEAP32[i], size = HEAP32[i + 2], hAlign = HEAP32[i + 6];
+    var vAlign = HEAP32[i + 7];
+    var font = HEAP32[i + 1], bold = HEAP32[i + 3], outline = HEAP32[i + 4], wrap = HEAP32[i + 5];
+    var text = WebRender.strings.get(id), fresh = WebRender.fresh;
+    var block = WebRender.sized(font, size, bold, outline, wrap, hAlign, text, id);
     if (!block) return;
+    var bx = HEAPF32[i + 8], by = HEAPF32[i + 9], bw = HEAPF32[i + 10], bh = HEAPF32[i + 11];
+    if (WebRender.fresh !== fresh && block.size === size)
+      WebRender.foresee(font, size, bold, outline, wrap, hAlign, text, bx, by);
+    var a = HEAPF32[i + 15];
     // A block laid out at another size is drawn scaled to this one.
     var k = size / block.size;
     var m = block.margin * k, bw2 = block.width * k, bh2 = block.height * k;
@@ -618,8 +727,12 @@ mergeInto(LibraryManager.library, {
     var y = by + (vAlign <= 0 ? 0 : vAlign === 1 ? (bh - ch) / 2 : bh - ch);
     x = Math.round(x) - m;
     y = Math.round(y) - m;
-    if (block.outline) WebRender.quad(block.outline, x, y, x + bw2, y + bh2, or, og, ob, oa * a);
-    WebRender.quad(block.fill, x, y, x + bw2, y + bh2, r, g, b, a);
+    if (block.outline) {
+      WebRender.quad(block.outline, x, y, x + bw2, y + bh2, HEAPF32[i + 16], HEAPF32[i + 17],
+                     HEAPF32[i + 18], HEAPF32[i + 19] * a);
+    }
+    WebRender.quad(block.fill, x, y, x + bw2, y + bh2, HEAPF32[i + 12], HEAPF32[i + 13],
+                   HEAPF32[i + 14], a);
   },
 
   // Drops the text blocks (and what is known of texts) not drawn for a while.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 
@@ -18,9 +19,9 @@ void web_render_whole_canvas();
 int web_render_load_texture(const char* path, const char* bytes, int length);
 void web_render_free_texture(int texture);
 int web_render_font(const char* file);
-void web_render_text(int font, const char* text, int size, int bold, int outline, int wrap,
-                     int hAlign, int vAlign, float x, float y, float w, float h, float r, float g,
-                     float b, float a, float outR, float outG, float outB, float outA);
+void web_render_text_string(int id, const char* text);
+void web_render_forget_texts();
+void web_render_text(const void* call);
 void web_render_end();
 }
 
@@ -145,16 +146,44 @@ void WebRenderDevice::DrawText(const DrawCommand& c) {
   auto font = fonts_.find(fontFile);
   if (font == fonts_.end())
     font = fonts_.emplace(fontFile, web_render_font(fontFile.c_str())).first;
-  const int size = box_.PixelSize(c.fontSize);
+  TextCall call;
+  call.font = font->second;
+  call.size = box_.PixelSize(c.fontSize);
   // The outline grows with the text so it reads the same at every size, as in the window.
-  const int outline =
-      c.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(size * 0.07f))) : 0;
-  const int wrap = c.box.w > 0 ? static_cast<int>(c.box.w * box_.sx) + 1 : 0;
+  call.outline =
+      c.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(call.size * 0.07f))) : 0;
+  call.wrap = c.box.w > 0 ? static_cast<int>(c.box.w * box_.sx) + 1 : 0;
+  call.bold = c.bold ? 1 : 0;
+  call.hAlign = std::clamp(c.hAlign, 0, 2);
+  call.vAlign = c.vAlign;
+  call.id = TextId(c.text, call);
   Vec2 at = box_.ToDrawable({c.box.x, c.box.y});
-  web_render_text(font->second, c.text.c_str(), size, c.bold, outline, wrap,
-                  std::clamp(c.hAlign, 0, 2), c.vAlign, at.x, at.y, c.box.w * box_.sx,
-                  c.box.h * box_.sy, c.color.r, c.color.g, c.color.b, c.color.a, c.outline.r,
-                  c.outline.g, c.outline.b, c.outline.a);
+  call.box = {at.x, at.y, c.box.w * box_.sx, c.box.h * box_.sy};
+  call.color = {c.color.r, c.color.g, c.color.b, c.color.a};
+  call.outlineColor = {c.outline.r, c.outline.g, c.outline.b, c.outline.a};
+  web_render_text(&call);
+}
+
+int WebRenderDevice::TextId(const std::string& text, const TextCall& call) {
+  // web_render.js reads a call as 8 ints, then 12 floats.
+  static_assert(sizeof(TextCall) == 20 * 4 && offsetof(TextCall, box) == 8 * 4);
+  // The text and everything its layout depends on, in one reused key.
+  const int layout[] = {call.font, call.size, call.bold, call.outline, call.wrap, call.hAlign};
+  textKey_.assign(text);
+  textKey_.append(reinterpret_cast<const char*>(layout), sizeof(layout));
+  auto it = textIds_.find(textKey_);
+  if (it != textIds_.end()) return it->second;
+  // A long session shows many clock and counter values: now and then the table is emptied and
+  // the texts drawn from then on are numbered anew (a number is never given twice, so an old
+  // layout cannot be taken for another text).
+  if (textIds_.size() >= kMaxTextIds) {
+    textIds_.clear();
+    web_render_forget_texts();
+  }
+  const int id = nextTextId_++;
+  textIds_.emplace(textKey_, id);
+  web_render_text_string(id, text.c_str());
+  return id;
 }
 
 const Letterbox& WebRenderDevice::Measure() {

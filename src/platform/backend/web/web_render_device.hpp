@@ -32,12 +32,26 @@ class WebRenderDevice : public RenderDevice {
   int Resolve(Texture& texture);
   void DrawQuad(const DrawCommand& c);
   void DrawText(const DrawCommand& c);
+  // What web_render_text reads: the page gets each text's characters once, with its number,
+  // and then only the number (reading the text and making its key every frame was most of the
+  // page's garbage).
+  struct TextCall {
+    int id, font, size, bold, outline, wrap, hAlign, vAlign;
+    std::array<float, 4> box, color, outlineColor;
+  };
+  // The number of a text laid out as `call` says (its font, size, boldness, outline, wrap and
+  // alignment).
+  int TextId(const std::string& text, const TextCall& call);
   // Past the shapes the backdrops are drawn for, a picture as wide (or as tall) as the drawn
   // part goes on to the canvas's edges, its outermost texels stretched.
   void Extend(int texture, const Vertex (&corners)[4]);
 
   Letterbox box_;
   std::unordered_map<std::string, int> fonts_;  // font file -> the page's number for it
+  static constexpr size_t kMaxTextIds = 4096;
+  std::unordered_map<std::string, int> textIds_;
+  std::string textKey_;
+  int nextTextId_ = 1;
   int canvasW_ = 0, canvasH_ = 0;
   bool measured_ = false;  // by the frame's loop, before the world's step draws
   // Consecutive quads on one texture (-1: none yet), drawn in one call.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/backend/headless/headless_devices.hpp"
@@ -366,35 +367,54 @@ TEST_F(SdlRenderDeviceTest, PicturesDecodedAheadAndNotShownFirstGiveTheirMemoryB
   std::filesystem::remove_all(dir);
 }
 
-// A picture larger than the window, copied at its own size (a backdrop past the 3:2 middle),
-// keeps only what the window shows of it, and draws exactly as if kept whole, whatever is
-// drawn of it next; one decoded ahead waits as decoded until its first draw says how much.
+// A picture larger than the window, copied whole at its own size (a backdrop past the 3:2
+// middle, or the counter strip with see-through texels above it), keeps only what the window
+// shows of it, and draws exactly as if kept whole, whatever is drawn of it next; one decoded
+// ahead waits as decoded until its first draw says how much. A sprite showing one region of
+// such a picture keeps it whole.
 TEST_F(SdlRenderDeviceTest, LargePicturesKeepOnlyWhatTheWindowShowsAndDrawTheSame) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("coalside_part_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::string file = (dir / "backdrop.png").string(), bytes = QuartersPng(1200, 1000);
-  std::ofstream(file, std::ios::binary) << bytes;
+  const std::string opaque = QuartersPng(1200, 1000);
+  std::ofstream(dir / "backdrop.png", std::ios::binary) << opaque;
+  // Quarters in a palette whose first colour is see-through, as the counter strip is stored:
+  // decoded, that colour is a colour key. A band of it runs across what the window shows.
+  SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, 1200, 1000, 8, SDL_PIXELFORMAT_INDEX8);
+  ASSERT_NE(strip, nullptr);
+  const SDL_Color colours[5] = {
+      {71, 112, 76, 0}, {255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}};
+  SDL_SetPaletteColors(strip->format->palette, colours, 0, 5);
+  const SDL_Rect quarters[4] = {
+      {0, 0, 600, 500}, {600, 0, 600, 500}, {0, 500, 600, 500}, {600, 500, 600, 500}};
+  for (Uint32 i = 0; i < 4; ++i) SDL_FillRect(strip, &quarters[i], i + 1);
+  const SDL_Rect hidden{0, 150, 1200, 200};
+  SDL_FillRect(strip, &hidden, 0);
+  IMG_SavePNG(strip, (dir / "strip.png").string().c_str());
+  SDL_FreeSurface(strip);
+  SDL_Surface* reread = IMG_Load((dir / "strip.png").string().c_str());
+  ASSERT_NE(reread, nullptr);
+  EXPECT_TRUE(SDL_HasColorKey(reread)) << "the test picture should decode with a colour key";
+  SDL_FreeSurface(reread);
+
   DrawCommand turned = Rectangle(-100, -200, 1200, 1000, Color::White());
   for (Vec2& corner : turned.corners)
     corner = {480 + (corner.y - 300) * 0.2f + (corner.x - 500),
               300 + (corner.y - 300) - (corner.x - 500) * 0.2f};
+  DrawCommand slice = Rectangle(-100, -200, 1100, 900, Color::White());
+  slice.src = {0, 0, 1100, 900};
   const DrawCommand draws[] = {Rectangle(-100, -200, 1200, 1000, Color::White()),
-                               Rectangle(-40, -330, 1200, 1000, Color::White()), turned};
+                               Rectangle(-40, -330, 1200, 1000, Color::White()), turned, slice};
   auto frameOf = [&](const std::shared_ptr<Texture>& texture, DrawCommand d) {
     d.texture = texture;
-    d.src = {0, 0, 1200, 1000};
+    if (d.src.w <= 0) d.src = {0, 0, 1200, 1000};
     DrawList list;
+    // What the see-through texels show.
+    list.commands.push_back(Rectangle(0, 0, 960, 640, {0.2f, 0.6f, 0.4f, 1}));
     list.commands.push_back(d);
     DrawAndRead(list);
     return pixels;
   };
-  // Decoded as it loads, so kept whole: what every frame must look like.
-  auto whole = std::make_shared<Texture>();
-  ASSERT_TRUE(device->LoadTextureFromMemory(*whole, bytes));
-  std::vector<std::vector<uint8_t>> want;
-  for (const DrawCommand& d : draws) want.push_back(frameOf(whole, d));
-  EXPECT_EQ(device->texelsHeld(), size_t{1200} * 1000);
 
   struct Step {
     int draw;
@@ -402,18 +422,37 @@ TEST_F(SdlRenderDeviceTest, LargePicturesKeepOnlyWhatTheWindowShowsAndDrawTheSam
   };
   struct Case {
     const char* name;
+    const char* file;
     bool ahead;
     std::vector<Step> steps;
   };
   constexpr size_t kShown = size_t{960} * 640, kWhole = size_t{1200} * 1000;
   const Case cases[] = {
       {"read when first drawn, then drawn elsewhere",
+       "backdrop.png",
        false,
        {{0, kShown}, {0, kShown}, {1, kWhole}, {0, kWhole}}},
-      {"decoded ahead, then turned", true, {{0, kShown}, {2, kWhole}, {0, kWhole}}},
+      {"decoded ahead, then turned", "backdrop.png", true, {{0, kShown}, {2, kWhole}, {0, kWhole}}},
+      {"see-through, read when first drawn",
+       "strip.png",
+       false,
+       {{0, kShown}, {0, kShown}, {1, kWhole}}},
+      {"see-through, decoded ahead", "strip.png", true, {{0, kShown}, {2, kWhole}, {0, kWhole}}},
+      {"one region of it", "backdrop.png", false, {{3, kWhole}, {0, kWhole}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::string file = (dir / c.file).string();
+    // Decoded as it loads, so kept whole: what every frame must look like.
+    device = SdlRenderDevice::Offscreen();
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    auto whole = std::make_shared<Texture>();
+    ASSERT_TRUE(device->LoadTextureFromMemory(*whole, bytes));
+    std::vector<std::vector<uint8_t>> want;
+    for (const DrawCommand& d : draws) want.push_back(frameOf(whole, d));
+    ASSERT_EQ(device->texelsHeld(), kWhole);
+
     device = SdlRenderDevice::Offscreen();
     if (c.ahead) SdlRenderDevice::PrefetchPictures({file}, 1920, 1280);
     auto texture = std::make_shared<Texture>();
