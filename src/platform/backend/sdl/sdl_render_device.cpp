@@ -738,6 +738,10 @@ size_t SdlRenderDevice::scaledTexels() const {
   return scaled_ ? scaled_->bytes() / 4 : 0;
 }
 
+size_t SdlRenderDevice::passingTexels() const {
+  return scaled_ ? scaled_->passingBytes() / 4 : 0;
+}
+
 SDL_Texture* SdlRenderDevice::ScaledCopy(const DrawCommand& c, SDL_Texture* texture,
                                          const SDL_Rect& src, const SDL_Rect& dst) {
   if (!scaled_ || !c.texture) return nullptr;
@@ -779,6 +783,11 @@ void SdlRenderDevice::DrawQuad(const DrawCommand& c) {
       part = {};
     }
   }
+  // A backdrop that covers the whole view is copied over it, so the view's fill can go.
+  if (fillPending_ && texture && CoversView(c, p, scale, opaque))
+    fillPending_ = false;
+  else
+    FillView();
   if (box_.viewW < outW_ || box_.viewH < outH_) NoteEdges(c, p);
   if (software_ && texture) {
     batch_.Flush();
@@ -909,14 +918,16 @@ void SdlRenderDevice::Render(const DrawList& list) {
   UpdateDetail();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (box_.empty()) return;
   // The scene reaches past the picture as far as its backdrops are made for.
-  SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
-  SDL_Color clear = ToColor(list.clearColor);
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-  SDL_RenderFillRect(renderer_, &view);
+  const SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
+  // Only the bars beside the view are black; a view that fills the window leaves none.
+  if (box_.empty() || view.x > 0 || view.y > 0 || view.x + view.w < w || view.y + view.h < h) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  if (box_.empty()) return;
+  clear_ = ToColor(list.clearColor);
+  fillPending_ = true;
   SDL_RenderSetClipRect(renderer_, &view);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   batch_.Begin();
@@ -925,12 +936,40 @@ void SdlRenderDevice::Render(const DrawList& list) {
       DrawQuad(c);
     } else {
       batch_.Flush();
+      FillView();
       DrawText(c);
     }
   }
   batch_.Flush();
+  FillView();
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (!edges_.empty()) DrawEdges();
+}
+
+void SdlRenderDevice::FillView() {
+  if (!fillPending_) return;
+  fillPending_ = false;
+  const SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+  SDL_RenderFillRect(renderer_, &view);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderDevice::CoversView(const DrawCommand& c, const Vec2 (&p)[4], float scale,
+                                 bool opaque) const {
+  // What CopyRectangle copies without blending: an upright opaque picture at its own size.
+  if (!software_ || !opaque || c.src.w <= 0 || c.src.h <= 0 || ToColor(c.color).a != 255)
+    return false;
+  const Placement at = Place(p);
+  if (at.empty || !at.rectangle || !at.Upright()) return false;
+  const SDL_FRect edges = at.Edges();
+  const SDL_Rect src = KeptRegion(c.src, scale);
+  if (edges.w != static_cast<float>(src.w) || edges.h != static_cast<float>(src.h)) return false;
+  const SDL_Rect box{static_cast<int>(edges.x), static_cast<int>(edges.y),
+                     static_cast<int>(edges.w), static_cast<int>(edges.h)};
+  const SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
+  return Inside(view, box);
 }
 
 void SdlRenderDevice::Draw(const DrawList& list) {

@@ -50,6 +50,25 @@ DrawCommand Words(std::string text, Rect box, int hAlign, Color outline = {0, 0,
   return d;
 }
 
+// 64 x 32 quarters with a see-through one and one of the given alpha, so that blending shows.
+std::string SeeThroughQuartersPng(Uint8 alpha) {
+  const std::string whole = QuartersPng(64, 32);
+  SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(whole.data(), int(whole.size())), 1);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  SDL_Rect q{0, 0, 32, 16};
+  SDL_FillRect(rgba, &q, SDL_MapRGBA(rgba->format, 255, 0, 0, 0));
+  q = {32, 16, 32, 16};
+  SDL_FillRect(rgba, &q, SDL_MapRGBA(rgba->format, 255, 255, 0, alpha));
+  std::string png(1 << 16, '\0');
+  SDL_RWops* rw = SDL_RWFromMem(png.data(), int(png.size()));
+  IMG_SavePNG_RW(rgba, rw, 0);
+  png.resize(size_t(SDL_RWtell(rw)));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(rgba);
+  return png;
+}
+
 struct Rgba {
   int r, g, b, a;
 };
@@ -508,6 +527,69 @@ TEST_F(SdlRenderDeviceTest, OnlyPicturesThatCoverFullyHideWhatIsUnderThem) {
   std::filesystem::remove_all(dir);
 }
 
+// Past the limit of what is kept, stretched sprites are made each frame in one passing picture:
+// two of them in a frame, overlapping and from different regions, show the same pixels as
+// SDL's own stretches.
+TEST_F(SdlRenderDeviceTest, StretchesPastTheKeptLimitDrawTheSamePixels) {
+  auto texture = std::make_shared<Texture>();
+  ASSERT_TRUE(device->LoadTextureFromMemory(*texture, SeeThroughQuartersPng(128)));
+  DrawList list;
+  list.clearColor = {0.2f, 0.4f, 0.6f, 1};
+  // Four kept ones, about 1.9 MB, then two that no longer fit.
+  for (int i = 0; i < 4; ++i)
+    list.commands.push_back(
+        Rectangle(10.f + i * 20, 10.f + i * 10, 420.f + i, 280, {1, 1, 1, 0.7f}, texture));
+  DrawCommand left = Rectangle(300, 200, 410, 300, {1, 1, 1, 0.6f}, texture);
+  left.src = {0, 0, 32, 32};
+  DrawCommand right = Rectangle(450, 250, 400, 310, {1, 1, 1, 0.6f}, texture);
+  right.src = {32, 0, 32, 32};
+  list.commands.push_back(left);
+  list.commands.push_back(right);
+  DrawAndRead(list);
+  const std::vector<uint8_t> direct = pixels;
+  for (int frame = 0; frame < 3; ++frame) {
+    DrawAndRead(list);
+    EXPECT_TRUE(pixels == direct) << "frame " << frame + 2;
+  }
+  EXPECT_LE(device->scaledTexels(), size_t{2} << 18) << "the kept ones stay under the limit";
+  EXPECT_GE(device->passingTexels(), size_t{410} * 310) << "the passing picture served both";
+}
+
+// The view's fill is left out only under an opaque picture copied over all of it: a frame
+// after one that was covered shows the clear colour wherever it is not covered now.
+TEST_F(SdlRenderDeviceTest, TheClearColourShowsWhereverNoOpaqueBackdropCoversTheView) {
+  auto backdrop = std::make_shared<Texture>();
+  ASSERT_TRUE(device->LoadTextureFromMemory(*backdrop, QuartersPng(960, 640)));
+  const Rgba red{255, 0, 0, 255}, clear{0, 128, 255, 255};
+  struct Frame {
+    const char* name;
+    Rect at;
+    float alpha;
+    Rgba topLeft;  // at (4, 0)
+  };
+  const Frame frames[] = {
+      {"covering", {0, 0, 960, 640}, 1, red},
+      {"a row short at the top", {0, 1, 960, 640}, 1, clear},
+      {"covering again", {0, 0, 960, 640}, 1, red},
+      {"a column short at the left", {1, 0, 960, 640}, 1, red},
+      {"covering, half faded", {0, 0, 960, 640}, 0.5f, {128, 64, 128, 255}},
+      {"nothing drawn", {0, 0, 0, 0}, 0, clear},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.name);
+    DrawList list;
+    list.clearColor = {0, 128 / 255.f, 1, 1};
+    if (f.at.w > 0)
+      list.commands.push_back(
+          Rectangle(f.at.x, f.at.y, f.at.w, f.at.h, {1, 1, 1, f.alpha}, backdrop));
+    list.commands.push_back(Rectangle(400, 300, 20, 20, {1, 1, 1, 1}));
+    DrawAndRead(list);
+    ExpectColour(At(4, 0), f.topLeft, "top left");
+    ExpectColour(At(410, 310), {255, 255, 255, 255}, "drawn over it");
+    if (f.at.x > 0) ExpectColour(At(0, 300), clear, "left column");
+  }
+}
+
 TEST_F(SdlRenderDeviceTest, TextIsAlignedInItsBoxWithAnOutlineUnderTheFill) {
   const Rgba black{0, 0, 0, 255};
   Rect left{0, 0, 480, 100}, right{480, 0, 480, 100};
@@ -688,24 +770,7 @@ TEST(SdlTextCache, OneOpenOfAFontServesEverySizeWithTheSameGlyphs) {
 // the frames after the first show the same pixels as SDL's own stretch, and a picture that goes
 // takes its kept copy with it.
 TEST_F(SdlRenderDeviceTest, StretchedPicturesKeptFromFrameToFrameDrawTheSamePixels) {
-  // Quarters with see-through and half see-through ones, so that blending shows.
-  auto picture = [](Uint8 alpha) {
-    const std::string whole = QuartersPng(64, 32);
-    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(whole.data(), int(whole.size())), 1);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    SDL_Rect q{0, 0, 32, 16};
-    SDL_FillRect(rgba, &q, SDL_MapRGBA(rgba->format, 255, 0, 0, 0));
-    q = {32, 16, 32, 16};
-    SDL_FillRect(rgba, &q, SDL_MapRGBA(rgba->format, 255, 255, 0, alpha));
-    std::string png(1 << 16, '\0');
-    SDL_RWops* rw = SDL_RWFromMem(png.data(), int(png.size()));
-    IMG_SavePNG_RW(rgba, rw, 0);
-    png.resize(size_t(SDL_RWtell(rw)));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(rgba);
-    return png;
-  };
+  const auto picture = SeeThroughQuartersPng;
   auto drawn = [&](const std::shared_ptr<Texture>& t) {
     DrawList list;
     list.clearColor = {0.2f, 0.4f, 0.6f, 1};
