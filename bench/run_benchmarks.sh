@@ -142,8 +142,11 @@ for size in 960x640 1920x1280; do
 done
 late=$(awk '{ if ($3 > 0) print 100 * $2 / $3 }' "$work/game_1920x1280.txt" | median)
 bare_late=$(awk '{ if ($3 > 0) print 100 * $2 / $3 }' "$work/bare_1920x1280.txt" | median)
-printf 'late frames at 1920x1280: engine %s %%, bare %s %%  target <= 2 %%: %s\n' "$late" \
-  "$bare_late" "$(verdict "$late" 2)"
+# The goal holds on every run, so the worst run is the verdict.
+late_runs=$(awk '{ if ($3 > 0) printf "%.2f ", 100 * $2 / $3 }' "$work/game_1920x1280.txt")
+worst=$(tr ' ' '\n' <<<"$late_runs" | grep . | sort -g | tail -1)
+printf 'late frames at 1920x1280: engine %s %% (runs: %s), bare %s %%  target <= 2 %% on every run: %s\n' \
+  "$late" "${late_runs% }" "$bare_late" "$(verdict "${worst:-100}" 2)"
 echo
 
 echo "== 3. Peak memory in the window, level 20 played by the bot"
@@ -151,8 +154,11 @@ for size in 960x640:40 1920x1280:60; do
   s=${size%:*}
   g=$(cut -d' ' -f4 "$work/game_$s.txt" | median)
   b=$(cut -d' ' -f4 "$work/bare_$s.txt" | median)
-  printf '%-10s engine %5s MB (bare SDL %s MB)  target <= %s: %s\n' "$s" "$g" "$b" "${size#*:}" \
-    "$(verdict "$g" "${size#*:}")"
+  # The goal holds for every run, so the verdict is the highest run's.
+  lo=$(cut -d' ' -f4 "$work/game_$s.txt" | sort -g | head -1)
+  hi=$(cut -d' ' -f4 "$work/game_$s.txt" | sort -g | tail -1)
+  printf '%-10s engine %5s MB (runs %s-%s; bare SDL %s MB)  target <= %s on every run: %s\n' \
+    "$s" "$g" "$lo" "$hi" "$b" "${size#*:}" "$(verdict "$hi" "${size#*:}")"
 done
 echo
 

@@ -399,9 +399,16 @@ int main(int argc, char** argv) {
       deadline += (now - deadline) / period * period + period;
       continue;
     }
+    // One sleep to the deadline, as the game's pacer sleeps: the yardstick's CPU time is its
+    // drawing, not a wait spun out on the processor.
     while ((now = SDL_GetPerformanceCounter()) < deadline) {
-      double left = static_cast<double>(deadline - now) / freq;
-      SDL_Delay(left > 0.002 ? static_cast<Uint32>((left - 0.001) * 1000) : 0);
+      timespec until{};
+      clock_gettime(CLOCK_MONOTONIC, &until);
+      const auto ns =
+          static_cast<long long>(static_cast<double>(deadline - now) / freq * 1e9) + until.tv_nsec;
+      until.tv_sec += static_cast<time_t>(ns / 1000000000);
+      until.tv_nsec = static_cast<long>(ns % 1000000000);
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
     }
     deadline += period;
   }

@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -40,6 +41,24 @@ void SetMemoryPolicy() {
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   mallopt(M_TRIM_THRESHOLD, 128 * 1024);
   mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+// Sleeps the rest of a frame's slot in one go, to the deadline itself. Yielding the last
+// stretch in zero-length sleeps spun on the processor while the game had nothing to do, and on
+// a busy machine each yield could hand it to another program for up to 5 ms.
+void SleepFor(double seconds) {
+#if defined(__unix__)
+  timespec until{};
+  clock_gettime(CLOCK_MONOTONIC, &until);
+  const auto ns = static_cast<long long>(seconds * 1e9) + until.tv_nsec;
+  until.tv_sec += static_cast<time_t>(ns / 1000000000);
+  until.tv_nsec = static_cast<long>(ns % 1000000000);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+#else
+  // The system sleep can overshoot by a millisecond; the last stretch is yielded in steps.
+  SDL_Delay(seconds > 0.002 ? static_cast<Uint32>((seconds - 0.001) * 1000) : 0);
 #endif
 }
 
@@ -218,9 +237,7 @@ void SdlApp::PaceFrame() {
   for (;;) {
     now = SDL_GetPerformanceCounter();
     if (now >= deadline) break;
-    double left = (deadline - now) / s.frequency;
-    // The system sleep can overshoot by a millisecond; the last stretch is yielded in steps.
-    SDL_Delay(left > 0.002 ? static_cast<Uint32>((left - 0.001) * 1000) : 0);
+    SleepFor((deadline - now) / s.frequency);
   }
 }
 

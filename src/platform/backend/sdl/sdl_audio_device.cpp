@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/backend/headless/headless_devices.hpp"
 #include "platform/backend/sdl/sdl_libraries.hpp"
@@ -65,33 +67,76 @@ static void DropAlsaLine(const char*, int, const char*, int, const char*, ...) {
 
 // ALSA's library writes lines of its own to the console for every sound card it looks for and
 // does not find. The one warning of MakeAudioDevice says all a player needs, so those lines are
-// dropped. The library stays loaded, so that SDL opens this same copy of it.
-static void QuietAlsa() {
+// dropped. The library is held while an output is looked for, so that SDL opens this same copy
+// of it; the handle is given back with Unquiet when none opened.
+static void* QuietAlsa() {
 #if defined(__linux__)
-  static const bool done = [] {
-    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
-    if (!alsa) return true;
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
-      set(&DropAlsaLine);
-    return true;
-  }();
-  (void)done;
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+  if (!alsa) return nullptr;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(&DropAlsaLine);
+  return alsa;
+#else
+  return nullptr;
 #endif
 }
 
+static void Unquiet(void* alsa) {
+#if defined(__linux__)
+  if (alsa) dlclose(alsa);
+#else
+  (void)alsa;
+#endif
+}
+
+// Why the last Open found no output, for MakeAudioDevice's one line.
+static std::string& OpenError() {
+  // Not reset: said again by each failed Open.
+  static std::string error;
+  return error;
+}
+
+// Whether SDL can open an output at all, asked before the mixer and its decoders are loaded:
+// on a machine with no sound they would stay mapped for nothing (2 MB).
+static bool OutputOpens() {
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  const SDL_AudioDeviceID probe =
+      SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+  if (probe == 0) return false;
+  SDL_CloseAudioDevice(probe);
+  return true;
+}
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(int channels) {
-  if (!SdlLibraries::Open(SdlLibraries::Part::Mixer)) return nullptr;
-  QuietAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  OpenError().clear();
+  if (!SdlLibraries::Open(SdlLibraries::Part::Core)) return nullptr;
+  void* alsa = QuietAlsa();
+  const auto fail = [alsa](std::string why) {
+    OpenError() = std::move(why);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Unquiet(alsa);
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    OpenError() = SDL_GetError();
+    Unquiet(alsa);
+    return nullptr;
+  }
+  if (!OutputOpens()) return fail(SDL_GetError());
+  if (!SdlLibraries::Open(SdlLibraries::Part::Mixer)) return fail(SdlLibraries::why());
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return fail(SDL_GetError());
   }
   std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
+  device->alsa_ = alsa;
   int n = Mix_AllocateChannels(std::max(1, channels));
   device->channels_.resize(static_cast<size_t>(n));
   // The bus works on 16-bit samples; any other output keeps the mixer's own sum.
@@ -117,6 +162,7 @@ SdlAudioDevice::~SdlAudioDevice() {
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Unquiet(alsa_);
 }
 
 bool SdlAudioDevice::IsMusic(const AudioClip& clip) {
@@ -266,9 +312,7 @@ std::unique_ptr<AudioDevice> MakeAudioDevice() {
       ProcessState::Register("MakeAudioDevice warned", [] { warned = false; });
   if (!warned) {
     warned = true;
-    // Without the libraries there is no SDL to ask.
-    const char* error = SdlLibraries::Open(SdlLibraries::Part::Mixer) ? SDL_GetError() : nullptr;
-    std::string why = error ? error : SdlLibraries::why();
+    const std::string& why = OpenError().empty() ? SdlLibraries::why() : OpenError();
     Log::Warning("Audio: no output device, the game runs silently (" +
                  (why.empty() ? std::string("unknown reason") : why) + ")");
   }

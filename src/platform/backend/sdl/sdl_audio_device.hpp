@@ -59,6 +59,7 @@ class SdlAudioDevice : public AudioDevice {
   static void FinishBlock(void* self, unsigned char* block, int bytes);
 
   std::shared_ptr<int> token_ = std::make_shared<int>(0);
+  void* alsa_ = nullptr;         // the sound card library, held while this output is open
   std::unique_ptr<MixBus> bus_;  // none when the output is not 16-bit
   std::vector<Channel> channels_;
   std::unordered_map<int, int> voices_;  // voice -> channel

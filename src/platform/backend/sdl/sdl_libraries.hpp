@@ -13,6 +13,7 @@
 // clang-format off
 #define COALSIDE_SDL_CORE(X) \
   X(SDL_AllocRW) \
+  X(SDL_CloseAudioDevice) \
   X(SDL_ConvertSurfaceFormat) \
   X(SDL_CreateRGBSurfaceWithFormat) \
   X(SDL_CreateRGBSurfaceWithFormatFrom) \
@@ -49,6 +50,7 @@
   X(SDL_InitSubSystem) \
   X(SDL_LockSurface) \
   X(SDL_LockTexture) \
+  X(SDL_OpenAudioDevice) \
   X(SDL_PollEvent) \
   X(SDL_QueryTexture) \
   X(SDL_Quit) \
@@ -184,6 +186,7 @@ extern SdlLibraries g_sdl;
 #define Mix_Volume (::engine::g_sdl.Mix_Volume)
 #define Mix_VolumeMusic (::engine::g_sdl.Mix_VolumeMusic)
 #define SDL_AllocRW (::engine::g_sdl.SDL_AllocRW)
+#define SDL_CloseAudioDevice (::engine::g_sdl.SDL_CloseAudioDevice)
 #define SDL_ConvertSurfaceFormat (::engine::g_sdl.SDL_ConvertSurfaceFormat)
 #define SDL_CreateRGBSurfaceWithFormat (::engine::g_sdl.SDL_CreateRGBSurfaceWithFormat)
 #define SDL_CreateRGBSurfaceWithFormatFrom (::engine::g_sdl.SDL_CreateRGBSurfaceWithFormatFrom)
@@ -220,6 +223,7 @@ extern SdlLibraries g_sdl;
 #define SDL_InitSubSystem (::engine::g_sdl.SDL_InitSubSystem)
 #define SDL_LockSurface (::engine::g_sdl.SDL_LockSurface)
 #define SDL_LockTexture (::engine::g_sdl.SDL_LockTexture)
+#define SDL_OpenAudioDevice (::engine::g_sdl.SDL_OpenAudioDevice)
 #define SDL_PollEvent (::engine::g_sdl.SDL_PollEvent)
 #define SDL_QueryTexture (::engine::g_sdl.SDL_QueryTexture)
 #define SDL_Quit (::engine::g_sdl.SDL_Quit)

@@ -10,12 +10,22 @@ namespace {
 
 constexpr int kStripRows = 32;
 
-// Rows of a decoded picture converted to ARGB exactly as the whole picture would be: a view of
-// those rows that keeps the picture's palette, colour key and blending.
+// Rows of a decoded picture converted to ARGB exactly as the whole picture would be.
 SDL_Surface* ConvertRows(SDL_Surface* s, int y, int rows) {
+  SDL_Surface* view = PictureView(s, {0, y, s->w, rows});
+  if (!view) return nullptr;
+  SDL_Surface* out = SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(view);
+  return out;
+}
+
+}  // namespace
+
+SDL_Surface* PictureView(SDL_Surface* s, const SDL_Rect& part) {
   SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(
-      static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch, s->w, rows,
-      s->format->BitsPerPixel, s->pitch, s->format->format);
+      static_cast<Uint8*>(s->pixels) + static_cast<size_t>(part.y) * s->pitch +
+          static_cast<size_t>(part.x) * s->format->BytesPerPixel,
+      part.w, part.h, s->format->BitsPerPixel, s->pitch, s->format->format);
   if (!view) return nullptr;
   if (s->format->palette) SDL_SetSurfacePalette(view, s->format->palette);
   // Asked first: a key asked of a picture without one sets SDL's error text, which on a
@@ -24,12 +34,8 @@ SDL_Surface* ConvertRows(SDL_Surface* s, int y, int rows) {
   if (SDL_HasColorKey(s) && SDL_GetColorKey(s, &key) == 0) SDL_SetColorKey(view, SDL_TRUE, key);
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   if (SDL_GetSurfaceBlendMode(s, &blend) == 0) SDL_SetSurfaceBlendMode(view, blend);
-  SDL_Surface* out = SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(view);
-  return out;
+  return view;
 }
-
-}  // namespace
 
 bool ConvertPictureInto(SDL_Surface* decoded, SDL_Surface* out) {
   if (out->format->format != SDL_PIXELFORMAT_ARGB8888) return false;

@@ -10,4 +10,9 @@ namespace engine {
 // backdrop is four times the size of the texture it becomes at half detail.
 bool ConvertPictureInto(SDL_Surface* decoded, SDL_Surface* out);
 
+// A surface over the texels of `part` of a decoded picture (no copy), with the picture's
+// palette, colour key and blending, so that it converts to the same texels as that part of the
+// whole. Null when SDL cannot make it; the picture must outlive it. Whole bytes per texel only.
+SDL_Surface* PictureView(SDL_Surface* decoded, const SDL_Rect& part);
+
 }  // namespace engine

@@ -428,19 +428,17 @@ bool SdlRenderDevice::Adopt(Texture& texture, SDL_Surface* decoded) {
   // A picture that covers fully is kept in the window's own layout (the same bytes, the alpha
   // byte unused), so that drawing it at its own size is a plain copy of rows.
   const bool covers = CoversFully(decoded);
-  // A backdrop copied at its own size keeps only what the window shows of it.
+  // A backdrop copied at its own size keeps only what the window shows of it. Copied one texel
+  // to one pixel, a texel nothing shows through adds nothing, whatever its colour, so the
+  // edges bled into the part alone draw the same.
   SDL_Rect part{};
   SDL_Surface* from = decoded;
   const int bytes = decoded->format->BytesPerPixel;
-  if (covers && w == decoded->w && h == decoded->h && partWanted_.w > 0 &&
+  if (w == decoded->w && h == decoded->h && partWanted_.w > 0 &&
       decoded->format->BitsPerPixel == 8 * bytes &&
       Inside(partWanted_, SDL_Rect{0, 0, decoded->w, decoded->h})) {
     part = partWanted_;
-    from = SDL_CreateRGBSurfaceWithFormatFrom(
-        static_cast<Uint8*>(decoded->pixels) + static_cast<size_t>(part.y) * decoded->pitch +
-            static_cast<size_t>(part.x) * bytes,
-        part.w, part.h, decoded->format->BitsPerPixel, decoded->pitch, decoded->format->format);
-    if (from && decoded->format->palette) SDL_SetSurfacePalette(from, decoded->format->palette);
+    from = PictureView(decoded, part);
     if (!from) {
       from = decoded;
       part = {};
@@ -726,6 +724,9 @@ SDL_Rect SdlRenderDevice::PartToKeep(const DrawCommand& c, const Vec2 (&p)[4]) c
   SDL_Rect shown{};
   if (static_cast<int64_t>(w) * h * 4 < kPartMinBytes || !CopiedAtOwnSize(c, p, shown)) return {};
   const SDL_Rect picture{0, 0, w, h};
+  // A sprite that shows one region of a picture (a panel's slice) would soon ask for another.
+  const SDL_Rect region = KeptRegion(c.src, 1);
+  if (region.x != 0 || region.y != 0 || region.w != w || region.h != h) return {};
   // Worth a part only when a good share of the picture is out of sight.
   if (shown.w <= 0 || shown.h <= 0 || !Inside(shown, picture) ||
       static_cast<int64_t>(shown.w) * shown.h * 4 > static_cast<int64_t>(w) * h * 3)
@@ -735,6 +736,10 @@ SDL_Rect SdlRenderDevice::PartToKeep(const DrawCommand& c, const Vec2 (&p)[4]) c
 
 size_t SdlRenderDevice::scaledTexels() const {
   return scaled_ ? scaled_->bytes() / 4 : 0;
+}
+
+size_t SdlRenderDevice::passingTexels() const {
+  return scaled_ ? scaled_->passingBytes() / 4 : 0;
 }
 
 SDL_Texture* SdlRenderDevice::ScaledCopy(const DrawCommand& c, SDL_Texture* texture,
@@ -778,6 +783,11 @@ void SdlRenderDevice::DrawQuad(const DrawCommand& c) {
       part = {};
     }
   }
+  // A backdrop that covers the whole view is copied over it, so the view's fill can go.
+  if (fillPending_ && texture && CoversView(c, p, scale, opaque))
+    fillPending_ = false;
+  else
+    FillView();
   if (box_.viewW < outW_ || box_.viewH < outH_) NoteEdges(c, p);
   if (software_ && texture) {
     batch_.Flush();
@@ -908,14 +918,16 @@ void SdlRenderDevice::Render(const DrawList& list) {
   UpdateDetail();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (box_.empty()) return;
   // The scene reaches past the picture as far as its backdrops are made for.
-  SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
-  SDL_Color clear = ToColor(list.clearColor);
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-  SDL_RenderFillRect(renderer_, &view);
+  const SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
+  // Only the bars beside the view are black; a view that fills the window leaves none.
+  if (box_.empty() || view.x > 0 || view.y > 0 || view.x + view.w < w || view.y + view.h < h) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  if (box_.empty()) return;
+  clear_ = ToColor(list.clearColor);
+  fillPending_ = true;
   SDL_RenderSetClipRect(renderer_, &view);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   batch_.Begin();
@@ -924,12 +936,40 @@ void SdlRenderDevice::Render(const DrawList& list) {
       DrawQuad(c);
     } else {
       batch_.Flush();
+      FillView();
       DrawText(c);
     }
   }
   batch_.Flush();
+  FillView();
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (!edges_.empty()) DrawEdges();
+}
+
+void SdlRenderDevice::FillView() {
+  if (!fillPending_) return;
+  fillPending_ = false;
+  const SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
+  SDL_RenderFillRect(renderer_, &view);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderDevice::CoversView(const DrawCommand& c, const Vec2 (&p)[4], float scale,
+                                 bool opaque) const {
+  // What CopyRectangle copies without blending: an upright opaque picture at its own size.
+  if (!software_ || !opaque || c.src.w <= 0 || c.src.h <= 0 || ToColor(c.color).a != 255)
+    return false;
+  const Placement at = Place(p);
+  if (at.empty || !at.rectangle || !at.Upright()) return false;
+  const SDL_FRect edges = at.Edges();
+  const SDL_Rect src = KeptRegion(c.src, scale);
+  if (edges.w != static_cast<float>(src.w) || edges.h != static_cast<float>(src.h)) return false;
+  const SDL_Rect box{static_cast<int>(edges.x), static_cast<int>(edges.y),
+                     static_cast<int>(edges.w), static_cast<int>(edges.h)};
+  const SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
+  return Inside(view, box);
 }
 
 void SdlRenderDevice::Draw(const DrawList& list) {

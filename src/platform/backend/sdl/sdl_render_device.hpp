@@ -1,4 +1,5 @@
 #pragma once
+#include <SDL_pixels.h>
 #include <SDL_rect.h>
 
 #include <cstdint>
@@ -68,6 +69,8 @@ class SdlRenderDevice : public RenderDevice {
   bool offscreen() const { return surface_ != nullptr; }
   // Texels of the pictures kept stretched at the size they are drawn at (software renderer).
   size_t scaledTexels() const;
+  // Texels of the picture that stretches past what is kept are made in each frame.
+  size_t passingTexels() const;
 
  private:
   SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -107,6 +110,10 @@ class SdlRenderDevice : public RenderDevice {
   SDL_Texture* ScaledCopy(const DrawCommand& c, SDL_Texture* texture, const SDL_Rect& src,
                           const SDL_Rect& dst);
   void DrawText(const DrawCommand& c);
+  // Fills the view with the frame's clear colour, once, if nothing has covered it yet.
+  void FillView();
+  // The quad is copied opaque over the whole view, so nothing under it shows.
+  bool CoversView(const DrawCommand& c, const Vec2 (&p)[4], float scale, bool opaque) const;
   // A window wider or taller than the backdrops are made for: a picture reaching the drawn
   // part's edge is carried on to the window's edge, its edge texels stretched over the rest.
   void NoteEdges(const DrawCommand& c, const Vec2 (&p)[4]);
@@ -122,10 +129,13 @@ class SdlRenderDevice : public RenderDevice {
   std::unique_ptr<SdlTextCache> text_;
   std::unique_ptr<SdlScaledCopies> scaled_;
   int outW_ = 0, outH_ = 0;  // what the renderer draws into, this frame
-  // Pictures this large (kept bytes) copied at their own size keep only what the window shows.
-  static constexpr int64_t kPartMinBytes = 4 << 20;
+  // Pictures this large (kept bytes) copied whole at their own size keep only what the window
+  // shows: the backdrops, and the counter strip as wide as they are.
+  static constexpr int64_t kPartMinBytes = 2 << 20;
   SDL_Rect partWanted_{};  // what the picture being decoded for a draw needs kept
   Letterbox box_;
+  SDL_Color clear_{};
+  bool fillPending_ = false;  // the view's fill waits for the first draw that does not cover it
   bool drewFrame_ = false;
   // Frames drawn; a picture not drawn for kIdleFrames is let go until it is drawn again.
   static constexpr uint64_t kIdleFrames = 600;

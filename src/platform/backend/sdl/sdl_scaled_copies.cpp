@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/sdl_scaled_copies.hpp"
 
+#include <algorithm>
+
 #include "platform/backend/sdl/sdl_libraries.hpp"
 
 namespace engine {
@@ -50,16 +52,42 @@ SDL_Texture* SdlScaledCopies::Get(const std::shared_ptr<void>& owner, SDL_Textur
   e.lastUsed = frame_;
   if (!e.scaled && again) {
     const size_t size = static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h) * 4;
-    if (bytes_ + size > kMaxBytes) return nullptr;
-    e.scaled = Stretch(source, src, dst.w, dst.h);
+    if (bytes_ + size > kMaxBytes) return Passing(source, src, dst.w, dst.h);
+    e.scaled = Stretch(source, src, dst.w, dst.h, nullptr);
     if (e.scaled) bytes_ += size;
   }
   return e.scaled;
 }
 
-SDL_Texture* SdlScaledCopies::Stretch(SDL_Texture* source, const SDL_Rect& src, int w, int h) {
+SDL_Texture* SdlScaledCopies::Passing(SDL_Texture* source, const SDL_Rect& src, int w, int h) {
+  // Past the cap a sprite is still stretched each frame, as SDL would, but into one picture
+  // kept for the purpose instead of one made, cleared and given back on every draw.
+  const int pw = std::max(w, passingW_), ph = std::max(h, passingH_);
+  if (static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4 > kMaxPassingBytes) return nullptr;
+  if (pw != passingW_ || ph != passingH_) {
+    DropPassing();
+    passing_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pw, ph);
+    if (!passing_) return nullptr;
+    passingW_ = pw;
+    passingH_ = ph;
+  }
+  passingUsed_ = frame_;
+  const SDL_Rect into{0, 0, w, h};
+  return Stretch(source, src, w, h, passing_, &into) ? passing_ : nullptr;
+}
+
+void SdlScaledCopies::DropPassing() {
+  if (passing_) SDL_DestroyTexture(passing_);
+  passing_ = nullptr;
+  passingW_ = passingH_ = 0;
+}
+
+SDL_Texture* SdlScaledCopies::Stretch(SDL_Texture* source, const SDL_Rect& src, int w, int h,
+                                      SDL_Texture* into, const SDL_Rect* region) {
   SDL_Texture* t =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      into ? into
+           : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
   // Stretched alone, with nothing blended or tinted: what SDL does into its passing picture.
   // The source's own settings come back after, for a draw that falls back on it.
@@ -73,14 +101,14 @@ SDL_Texture* SdlScaledCopies::Stretch(SDL_Texture* source, const SDL_Rect& src, 
   SDL_SetTextureColorMod(source, 255, 255, 255);
   SDL_SetTextureAlphaMod(source, 255);
   const bool ok = SDL_SetRenderTarget(renderer_, t) == 0 &&
-                  SDL_RenderCopy(renderer_, source, &src, nullptr) == 0;
+                  SDL_RenderCopy(renderer_, source, &src, region) == 0;
   SDL_SetRenderTarget(renderer_, target);
   SDL_SetTextureBlendMode(source, mode);
   SDL_SetTextureColorMod(source, r, g, b);
   SDL_SetTextureAlphaMod(source, a);
   SDL_SetTextureBlendMode(t, mode);
   if (!ok) {
-    SDL_DestroyTexture(t);
+    if (!into) SDL_DestroyTexture(t);
     return nullptr;
   }
   return t;
@@ -104,6 +132,7 @@ void SdlScaledCopies::EndFrame() {
       ++it;
     }
   }
+  if (passing_ && passingUsed_ + kIdleFrames < frame_) DropPassing();
   ++frame_;
 }
 
@@ -111,6 +140,7 @@ void SdlScaledCopies::Clear() {
   for (auto& [key, e] : entries_) Drop(e);
   entries_.clear();
   bytes_ = 0;
+  DropPassing();
 }
 
 }  // namespace engine

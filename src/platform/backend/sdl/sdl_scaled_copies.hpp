@@ -37,6 +37,8 @@ class SdlScaledCopies {
   void Clear();
   size_t kept() const { return entries_.size(); }
   size_t bytes() const { return bytes_; }
+  // Bytes of the one picture that stretches past the cap are made in, frame after frame.
+  size_t passingBytes() const { return static_cast<size_t>(passingW_) * passingH_ * 4; }
 
  private:
   struct Entry {
@@ -46,12 +48,22 @@ class SdlScaledCopies {
     uint64_t lastUsed = 0;
   };
   using Key = std::tuple<const void*, int, int, int, int, int, int>;
-  SDL_Texture* Stretch(SDL_Texture* source, const SDL_Rect& src, int w, int h);
+  // Stretches src of source to w x h into a new picture, or into `region` of `into`.
+  SDL_Texture* Stretch(SDL_Texture* source, const SDL_Rect& src, int w, int h, SDL_Texture* into,
+                       const SDL_Rect* region = nullptr);
+  // The stretch of a sprite past the cap, made this frame into the passing picture.
+  SDL_Texture* Passing(SDL_Texture* source, const SDL_Rect& src, int w, int h);
+  void DropPassing();
   void Drop(Entry& e);
 
   static constexpr uint64_t kIdleFrames = 60;
   static constexpr size_t kMaxBytes = 2u << 20;
+  // The passing picture grows to the largest stretch it serves, up to this.
+  static constexpr size_t kMaxPassingBytes = 1u << 20;
   SDL_Renderer* renderer_;
+  SDL_Texture* passing_ = nullptr;
+  int passingW_ = 0, passingH_ = 0;
+  uint64_t passingUsed_ = 0;
   std::map<Key, Entry> entries_;
   size_t bytes_ = 0;
   uint64_t frame_ = 1;

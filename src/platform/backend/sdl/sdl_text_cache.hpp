@@ -37,8 +37,11 @@ class SdlTextCache {
   };
 
   // Blocks not drawn for `maxIdleFrames` go too: a counter or a timer leaves one behind at
-  // every change, which would otherwise stay until the limits are reached.
-  explicit SdlTextCache(SDL_Renderer* renderer, size_t maxBlocks = 512, size_t maxBytes = 64u << 20,
+  // every change, which would otherwise stay until the limits are reached. A panel zooming in
+  // lays its texts out at a new size every frame (over 400 blocks, 8 MB at 1920 x 1280, in a
+  // level's first seconds), so the bytes are held to a few frames' worth: what a frame draws
+  // is never let go, so a frame that shows more than that still keeps all it shows.
+  explicit SdlTextCache(SDL_Renderer* renderer, size_t maxBlocks = 512, size_t maxBytes = 2u << 20,
                         uint64_t maxIdleFrames = 300);
   ~SdlTextCache();
   SdlTextCache(const SdlTextCache&) = delete;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/backend/headless/headless_devices.hpp"
@@ -47,6 +48,25 @@ DrawCommand Words(std::string text, Rect box, int hAlign, Color outline = {0, 0,
   d.color = Color::White();
   d.outline = outline;
   return d;
+}
+
+// 64 x 32 quarters with a see-through one and one of the given alpha, so that blending shows.
+std::string SeeThroughQuartersPng(Uint8 alpha) {
+  const std::string whole = QuartersPng(64, 32);
+  SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(whole.data(), int(whole.size())), 1);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  SDL_Rect q{0, 0, 32, 16};
+  SDL_FillRect(rgba, &q, SDL_MapRGBA(rgba->format, 255, 0, 0, 0));
+  q = {32, 16, 32, 16};
+  SDL_FillRect(rgba, &q, SDL_MapRGBA(rgba->format, 255, 255, 0, alpha));
+  std::string png(1 << 16, '\0');
+  SDL_RWops* rw = SDL_RWFromMem(png.data(), int(png.size()));
+  IMG_SavePNG_RW(rgba, rw, 0);
+  png.resize(size_t(SDL_RWtell(rw)));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(rgba);
+  return png;
 }
 
 struct Rgba {
@@ -347,35 +367,54 @@ TEST_F(SdlRenderDeviceTest, PicturesDecodedAheadAndNotShownFirstGiveTheirMemoryB
   std::filesystem::remove_all(dir);
 }
 
-// A picture larger than the window, copied at its own size (a backdrop past the 3:2 middle),
-// keeps only what the window shows of it, and draws exactly as if kept whole, whatever is
-// drawn of it next; one decoded ahead waits as decoded until its first draw says how much.
+// A picture larger than the window, copied whole at its own size (a backdrop past the 3:2
+// middle, or the counter strip with see-through texels above it), keeps only what the window
+// shows of it, and draws exactly as if kept whole, whatever is drawn of it next; one decoded
+// ahead waits as decoded until its first draw says how much. A sprite showing one region of
+// such a picture keeps it whole.
 TEST_F(SdlRenderDeviceTest, LargePicturesKeepOnlyWhatTheWindowShowsAndDrawTheSame) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("coalside_part_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::string file = (dir / "backdrop.png").string(), bytes = QuartersPng(1200, 1000);
-  std::ofstream(file, std::ios::binary) << bytes;
+  const std::string opaque = QuartersPng(1200, 1000);
+  std::ofstream(dir / "backdrop.png", std::ios::binary) << opaque;
+  // Quarters in a palette whose first colour is see-through, as the counter strip is stored:
+  // decoded, that colour is a colour key. A band of it runs across what the window shows.
+  SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, 1200, 1000, 8, SDL_PIXELFORMAT_INDEX8);
+  ASSERT_NE(strip, nullptr);
+  const SDL_Color colours[5] = {
+      {71, 112, 76, 0}, {255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}};
+  SDL_SetPaletteColors(strip->format->palette, colours, 0, 5);
+  const SDL_Rect quarters[4] = {
+      {0, 0, 600, 500}, {600, 0, 600, 500}, {0, 500, 600, 500}, {600, 500, 600, 500}};
+  for (Uint32 i = 0; i < 4; ++i) SDL_FillRect(strip, &quarters[i], i + 1);
+  const SDL_Rect hidden{0, 150, 1200, 200};
+  SDL_FillRect(strip, &hidden, 0);
+  IMG_SavePNG(strip, (dir / "strip.png").string().c_str());
+  SDL_FreeSurface(strip);
+  SDL_Surface* reread = IMG_Load((dir / "strip.png").string().c_str());
+  ASSERT_NE(reread, nullptr);
+  EXPECT_TRUE(SDL_HasColorKey(reread)) << "the test picture should decode with a colour key";
+  SDL_FreeSurface(reread);
+
   DrawCommand turned = Rectangle(-100, -200, 1200, 1000, Color::White());
   for (Vec2& corner : turned.corners)
     corner = {480 + (corner.y - 300) * 0.2f + (corner.x - 500),
               300 + (corner.y - 300) - (corner.x - 500) * 0.2f};
+  DrawCommand slice = Rectangle(-100, -200, 1100, 900, Color::White());
+  slice.src = {0, 0, 1100, 900};
   const DrawCommand draws[] = {Rectangle(-100, -200, 1200, 1000, Color::White()),
-                               Rectangle(-40, -330, 1200, 1000, Color::White()), turned};
+                               Rectangle(-40, -330, 1200, 1000, Color::White()), turned, slice};
   auto frameOf = [&](const std::shared_ptr<Texture>& texture, DrawCommand d) {
     d.texture = texture;
-    d.src = {0, 0, 1200, 1000};
+    if (d.src.w <= 0) d.src = {0, 0, 1200, 1000};
     DrawList list;
+    // What the see-through texels show.
+    list.commands.push_back(Rectangle(0, 0, 960, 640, {0.2f, 0.6f, 0.4f, 1}));
     list.commands.push_back(d);
     DrawAndRead(list);
     return pixels;
   };
-  // Decoded as it loads, so kept whole: what every frame must look like.
-  auto whole = std::make_shared<Texture>();
-  ASSERT_TRUE(device->LoadTextureFromMemory(*whole, bytes));
-  std::vector<std::vector<uint8_t>> want;
-  for (const DrawCommand& d : draws) want.push_back(frameOf(whole, d));
-  EXPECT_EQ(device->texelsHeld(), size_t{1200} * 1000);
 
   struct Step {
     int draw;
@@ -383,18 +422,37 @@ TEST_F(SdlRenderDeviceTest, LargePicturesKeepOnlyWhatTheWindowShowsAndDrawTheSam
   };
   struct Case {
     const char* name;
+    const char* file;
     bool ahead;
     std::vector<Step> steps;
   };
   constexpr size_t kShown = size_t{960} * 640, kWhole = size_t{1200} * 1000;
   const Case cases[] = {
       {"read when first drawn, then drawn elsewhere",
+       "backdrop.png",
        false,
        {{0, kShown}, {0, kShown}, {1, kWhole}, {0, kWhole}}},
-      {"decoded ahead, then turned", true, {{0, kShown}, {2, kWhole}, {0, kWhole}}},
+      {"decoded ahead, then turned", "backdrop.png", true, {{0, kShown}, {2, kWhole}, {0, kWhole}}},
+      {"see-through, read when first drawn",
+       "strip.png",
+       false,
+       {{0, kShown}, {0, kShown}, {1, kWhole}}},
+      {"see-through, decoded ahead", "strip.png", true, {{0, kShown}, {2, kWhole}, {0, kWhole}}},
+      {"one region of it", "backdrop.png", false, {{3, kWhole}, {0, kWhole}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::string file = (dir / c.file).string();
+    // Decoded as it loads, so kept whole: what every frame must look like.
+    device = SdlRenderDevice::Offscreen();
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    auto whole = std::make_shared<Texture>();
+    ASSERT_TRUE(device->LoadTextureFromMemory(*whole, bytes));
+    std::vector<std::vector<uint8_t>> want;
+    for (const DrawCommand& d : draws) want.push_back(frameOf(whole, d));
+    ASSERT_EQ(device->texelsHeld(), kWhole);
+
     device = SdlRenderDevice::Offscreen();
     if (c.ahead) SdlRenderDevice::PrefetchPictures({file}, 1920, 1280);
     auto texture = std::make_shared<Texture>();
@@ -467,6 +525,69 @@ TEST_F(SdlRenderDeviceTest, OnlyPicturesThatCoverFullyHideWhatIsUnderThem) {
     ExpectColour(At(100 + 48, 100 + 24), {a, 255, 255 - a, 255}, "bottom right, yellow");
   }
   std::filesystem::remove_all(dir);
+}
+
+// Past the limit of what is kept, stretched sprites are made each frame in one passing picture:
+// two of them in a frame, overlapping and from different regions, show the same pixels as
+// SDL's own stretches.
+TEST_F(SdlRenderDeviceTest, StretchesPastTheKeptLimitDrawTheSamePixels) {
+  auto texture = std::make_shared<Texture>();
+  ASSERT_TRUE(device->LoadTextureFromMemory(*texture, SeeThroughQuartersPng(128)));
+  DrawList list;
+  list.clearColor = {0.2f, 0.4f, 0.6f, 1};
+  // Four kept ones, about 1.9 MB, then two that no longer fit.
+  for (int i = 0; i < 4; ++i)
+    list.commands.push_back(
+        Rectangle(10.f + i * 20, 10.f + i * 10, 420.f + i, 280, {1, 1, 1, 0.7f}, texture));
+  DrawCommand left = Rectangle(300, 200, 410, 300, {1, 1, 1, 0.6f}, texture);
+  left.src = {0, 0, 32, 32};
+  DrawCommand right = Rectangle(450, 250, 400, 310, {1, 1, 1, 0.6f}, texture);
+  right.src = {32, 0, 32, 32};
+  list.commands.push_back(left);
+  list.commands.push_back(right);
+  DrawAndRead(list);
+  const std::vector<uint8_t> direct = pixels;
+  for (int frame = 0; frame < 3; ++frame) {
+    DrawAndRead(list);
+    EXPECT_TRUE(pixels == direct) << "frame " << frame + 2;
+  }
+  EXPECT_LE(device->scaledTexels(), size_t{2} << 18) << "the kept ones stay under the limit";
+  EXPECT_GE(device->passingTexels(), size_t{410} * 310) << "the passing picture served both";
+}
+
+// The view's fill is left out only under an opaque picture copied over all of it: a frame
+// after one that was covered shows the clear colour wherever it is not covered now.
+TEST_F(SdlRenderDeviceTest, TheClearColourShowsWhereverNoOpaqueBackdropCoversTheView) {
+  auto backdrop = std::make_shared<Texture>();
+  ASSERT_TRUE(device->LoadTextureFromMemory(*backdrop, QuartersPng(960, 640)));
+  const Rgba red{255, 0, 0, 255}, clear{0, 128, 255, 255};
+  struct Frame {
+    const char* name;
+    Rect at;
+    float alpha;
+    Rgba topLeft;  // at (4, 0)
+  };
+  const Frame frames[] = {
+      {"covering", {0, 0, 960, 640}, 1, red},
+      {"a row short at the top", {0, 1, 960, 640}, 1, clear},
+      {"covering again", {0, 0, 960, 640}, 1, red},
+      {"a column short at the left", {1, 0, 960, 640}, 1, red},
+      {"covering, half faded", {0, 0, 960, 640}, 0.5f, {128, 64, 128, 255}},
+      {"nothing drawn", {0, 0, 0, 0}, 0, clear},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.name);
+    DrawList list;
+    list.clearColor = {0, 128 / 255.f, 1, 1};
+    if (f.at.w > 0)
+      list.commands.push_back(
+          Rectangle(f.at.x, f.at.y, f.at.w, f.at.h, {1, 1, 1, f.alpha}, backdrop));
+    list.commands.push_back(Rectangle(400, 300, 20, 20, {1, 1, 1, 1}));
+    DrawAndRead(list);
+    ExpectColour(At(4, 0), f.topLeft, "top left");
+    ExpectColour(At(410, 310), {255, 255, 255, 255}, "drawn over it");
+    if (f.at.x > 0) ExpectColour(At(0, 300), clear, "left column");
+  }
 }
 
 TEST_F(SdlRenderDeviceTest, TextIsAlignedInItsBoxWithAnOutlineUnderTheFill) {
@@ -649,24 +770,7 @@ TEST(SdlTextCache, OneOpenOfAFontServesEverySizeWithTheSameGlyphs) {
 // the frames after the first show the same pixels as SDL's own stretch, and a picture that goes
 // takes its kept copy with it.
 TEST_F(SdlRenderDeviceTest, StretchedPicturesKeptFromFrameToFrameDrawTheSamePixels) {
-  // Quarters with see-through and half see-through ones, so that blending shows.
-  auto picture = [](Uint8 alpha) {
-    const std::string whole = QuartersPng(64, 32);
-    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(whole.data(), int(whole.size())), 1);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    SDL_Rect q{0, 0, 32, 16};
-    SDL_FillRect(rgba, &q, SDL_MapRGBA(rgba->format, 255, 0, 0, 0));
-    q = {32, 16, 32, 16};
-    SDL_FillRect(rgba, &q, SDL_MapRGBA(rgba->format, 255, 255, 0, alpha));
-    std::string png(1 << 16, '\0');
-    SDL_RWops* rw = SDL_RWFromMem(png.data(), int(png.size()));
-    IMG_SavePNG_RW(rgba, rw, 0);
-    png.resize(size_t(SDL_RWtell(rw)));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(rgba);
-    return png;
-  };
+  const auto picture = SeeThroughQuartersPng;
   auto drawn = [&](const std::shared_ptr<Texture>& t) {
     DrawList list;
     list.clearColor = {0.2f, 0.4f, 0.6f, 1};
