@@ -363,8 +363,15 @@ bool KitchenHand::Wait(const std::function<bool()>& condition, double seconds) {
 
 // ---- What the counter shows ----
 
+std::array<KeptPath, KitchenHand::kSeats> KitchenHand::KeptPaths(const std::string& prefix) {
+  static_assert(kSeats == 4, "one path a seat");
+  return {KeptPath(prefix + "0"), KeptPath(prefix + "1"), KeptPath(prefix + "2"),
+          KeptPath(prefix + "3")};
+}
+
 GameObject* KitchenHand::Customer(int seat) {
-  GameObject* s = FindKept("Seats/Seat" + std::to_string(seat));
+  GameObject* s = seat >= 0 && seat < kSeats ? seatPaths_[static_cast<size_t>(seat)].Find()
+                                             : FindKept("Seats/Seat" + std::to_string(seat));
   if (!s) return nullptr;
   for (auto& child : s->children())
     if (child->activeInHierarchy() && child->GetComponent<CharacterController>())
@@ -373,7 +380,9 @@ GameObject* KitchenHand::Customer(int seat) {
 }
 
 GameObject* KitchenHand::Tray(int seat) {
-  GameObject* point = FindKept("TrayPoints/TrayPoint" + std::to_string(seat));
+  GameObject* point = seat >= 0 && seat < kSeats
+                          ? trayPaths_[static_cast<size_t>(seat)].Find()
+                          : FindKept("TrayPoints/TrayPoint" + std::to_string(seat));
   return point && point->childCount() ? point->GetChild(0) : nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/found_objects.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/ref.hpp"
 
@@ -208,6 +209,10 @@ class KitchenHand {
   HandPace pace_;
   std::function<bool()> interrupt_;
   std::array<SeatMemory, kSeats> seats_;
+  // Where each seat's customer and tray are, asked many times a frame.
+  std::array<KeptPath, kSeats> seatPaths_ = KeptPaths("Seats/Seat");
+  std::array<KeptPath, kSeats> trayPaths_ = KeptPaths("TrayPoints/TrayPoint");
+  static std::array<KeptPath, kSeats> KeptPaths(const std::string& prefix);
   engine::Vec2 pointer_{0, 0};
   double lastRelease_ = -1e9;
   double lastMakerTap_ = -1e9;

@@ -7,6 +7,7 @@
 
 #include "platform/core/scene.hpp"
 #include "platform/data/assets.hpp"
+#include "platform/data/json_file.hpp"
 #include "platform/data/load_context.hpp"
 #include "platform/data/scene_loader.hpp"
 
@@ -29,6 +30,45 @@ std::string Ranges(std::vector<int> numbers) {
   return out;
 }
 
+// The first node of the scene file, in hierarchy order, with a LevelSelectionButton entry of
+// its own whose levelNumber is `number`; null when the file says it only through prefabs.
+const nlohmann::json* FindButtonNode(const nlohmann::json& nodes, const std::string& number) {
+  if (!nodes.is_array()) return nullptr;
+  for (const nlohmann::json& node : nodes) {
+    if (!node.is_object()) continue;
+    if (auto list = node.find("components"); list != node.end() && list->is_array())
+      for (const nlohmann::json& entry : *list)
+        if (entry.is_object() && entry.value("type", nlohmann::json()) == "LevelSelectionButton" &&
+            entry.value("levelNumber", nlohmann::json()) == number)
+          return &node;
+    if (auto children = node.find("children"); children != node.end())
+      if (const nlohmann::json* hit = FindButtonNode(*children, number)) return hit;
+  }
+  return nullptr;
+}
+
+// Level N's button built alone from the selection scene's data, without the rest of the
+// screen; null when that is not possible (the button not written out in the file, or a slip
+// in it, which building the whole scene then reports in context).
+std::unique_ptr<engine::Scene> BuildButtonAlone(const engine::ParsedScene& selection, int level) {
+  if (!selection.doc.is_object()) return nullptr;
+  auto objects = selection.doc.find("objects");
+  if (objects == selection.doc.end()) return nullptr;
+  const nlohmann::json* node = FindButtonNode(*objects, std::to_string(level));
+  if (!node) return nullptr;
+  engine::ParsedScene alone;
+  alone.name = selection.name;
+  alone.label = selection.label;
+  alone.doc = {{"objects", nlohmann::json::array({*node})}};
+  if (auto layers = selection.doc.find("sortingLayers"); layers != selection.doc.end())
+    alone.doc["sortingLayers"] = *layers;
+  try {
+    return engine::SceneLoader::BuildScene(alone);
+  } catch (const engine::ContentError&) {
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 bool LaunchLevel(int level, std::string& error, LaunchFault* fault) {
@@ -38,8 +78,23 @@ bool LaunchLevel(int level, std::string& error, LaunchFault* fault) {
     return false;
   };
   if (fault) *fault = LaunchFault::None;
-  // The selection scene is built detached: none of its handlers run.
-  std::unique_ptr<engine::Scene> selection = engine::SceneLoader::LoadScene("2.SelectionScene");
+  // The selection scene is built detached: none of its handlers run. Only the button is
+  // built when the file holds it; the whole screen only to say what is wrong.
+  // The button's prefab is read as it is built, not every prefab the screen names.
+  std::unique_ptr<engine::Scene> selection;
+  {
+    engine::ParsedScene parsed;
+    parsed.name = "2.SelectionScene";
+    parsed.label = engine::SceneLoader::ScenePath(engine::Assets::Root(), parsed.name);
+    try {
+      parsed.doc =
+          engine::ParseContent(engine::ReadContentFile(parsed.label, parsed.label), parsed.label);
+      selection = BuildButtonAlone(parsed, level);
+    } catch (const engine::ContentError&) {
+      // Loading the whole screen says what is wrong.
+    }
+  }
+  if (!selection) selection = engine::SceneLoader::LoadScene("2.SelectionScene");
   engine::Component* button = nullptr;
   std::vector<int> numbers;
   std::function<void(engine::GameObject*)> visit = [&](engine::GameObject* o) {

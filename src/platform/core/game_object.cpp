@@ -74,8 +74,18 @@ void GameObject::SetActive(bool on) {
 }
 
 Affine2D GameObject::LocalToWorld() const {
-  Affine2D m = Affine2D::TRS(localPosition_, localRotation_.z, localScale_);
-  return parent_ ? parent_->LocalToWorld() * m : m;
+  if (!worldKept_) {
+    Affine2D m = Affine2D::TRS(localPosition_, localRotation_.z, localScale_);
+    world_ = parent_ ? parent_->LocalToWorld() * m : m;
+    worldKept_ = true;
+  }
+  return world_;
+}
+
+void GameObject::ForgetWorldBelow() {
+  worldKept_ = false;
+  for (auto& c : children_)
+    if (c->worldKept_) c->ForgetWorldBelow();
 }
 
 Vec3 GameObject::position() const {
@@ -84,6 +94,7 @@ Vec3 GameObject::position() const {
 
 void GameObject::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->LocalToWorld().Inverse().Apply(p) : p;
+  ForgetWorld();
 }
 
 Vec3 GameObject::eulerAngles() const {
@@ -95,6 +106,7 @@ Vec3 GameObject::eulerAngles() const {
 void GameObject::SetEulerAngles(Vec3 r) {
   float parentZ = parent_ ? parent_->eulerAngles().z : 0.f;
   localRotation_ = {r.x, r.y, r.z - parentZ};
+  ForgetWorld();
 }
 
 Vec3 GameObject::lossyScale() const {
@@ -116,6 +128,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     self = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
+    ForgetWorld();
   } else if (scene_) {
     self = scene_->TakeRoot(this);
   }
@@ -124,6 +137,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, size_t index) {
   child->parent_ = this;
+  child->ForgetWorld();
   child->SetSceneRecursive(scene_);
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
@@ -150,6 +164,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    ForgetWorld();
   }
   if (World::HasCurrent()) {
     World::Current().MarkHierarchyChanged();

@@ -49,9 +49,18 @@ class GameObject final : public Object {
   Vec3 localPosition() const { return localPosition_; }
   Vec3 localEulerAngles() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalEulerAngles(Vec3 r) { localRotation_ = r; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    ForgetWorld();
+  }
+  void SetLocalEulerAngles(Vec3 r) {
+    localRotation_ = r;
+    ForgetWorld();
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    ForgetWorld();
+  }
   // Transform: world values.
   Vec3 position() const;
   void SetPosition(Vec3 p);
@@ -128,6 +137,13 @@ class GameObject final : public Object {
   void SetSceneRecursive(Scene* s);
   std::unique_ptr<GameObject> DetachFromOwner();
   void AdoptChild(std::unique_ptr<GameObject> child, size_t index);
+  // The world matrix is kept until this object's transform or parent, or a parent's, changes:
+  // most objects stand still while their world positions are asked every frame. An object
+  // whose matrix is not kept has none kept below it, so forgetting stops there.
+  void ForgetWorld() {
+    if (worldKept_) ForgetWorldBelow();
+  }
+  void ForgetWorldBelow();
 
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
@@ -139,6 +155,8 @@ class GameObject final : public Object {
   Vec3 localPosition_{0, 0, 0};
   Vec3 localRotation_{0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  mutable bool worldKept_ = false;
+  mutable Affine2D world_;
 };
 
 template <class T>

@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -103,6 +105,19 @@ struct Affine2D {
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y, t.z, s.z};
   }
 };
+
+inline uint32_t FloatBits(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+// Bit for bit, as a kept matrix must match to give the same results (a zero's sign included).
+inline bool SameBits(const Affine2D& x, const Affine2D& y) {
+  return FloatBits(x.a) == FloatBits(y.a) && FloatBits(x.b) == FloatBits(y.b) &&
+         FloatBits(x.c) == FloatBits(y.c) && FloatBits(x.d) == FloatBits(y.d) &&
+         FloatBits(x.tx) == FloatBits(y.tx) && FloatBits(x.ty) == FloatBits(y.ty) &&
+         FloatBits(x.tz) == FloatBits(y.tz) && FloatBits(x.sz) == FloatBits(y.sz);
+}
 
 inline float Clamp01(float v) {
   return std::clamp(v, 0.f, 1.f);

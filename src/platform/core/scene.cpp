@@ -14,6 +14,7 @@ Scene::~Scene() {
 GameObject* Scene::AddRoot(std::unique_ptr<GameObject> object, size_t index) {
   GameObject* raw = object.get();
   raw->parent_ = nullptr;
+  raw->ForgetWorld();
   raw->SetSceneRecursive(this);
   index = std::min(index, roots_.size());
   roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(index), std::move(object));

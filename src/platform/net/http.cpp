@@ -319,11 +319,12 @@ void Http::Cancel(int id) {
 
 void Http::Poll() {
   State& s = GetState();
+  // Called every frame: most have nothing to deliver, and an empty queue costs no allocation.
+  std::unique_lock take(s.mutex);
+  if (s.results.empty()) return;
   std::deque<Result> ready;
-  {
-    std::lock_guard lock(s.mutex);
-    ready.swap(s.results);
-  }
+  ready.swap(s.results);
+  take.unlock();
   for (auto& r : ready) {
     Callback callback;
     {

@@ -1,6 +1,7 @@
 #include "platform/physics/collider_2d.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
@@ -24,6 +25,38 @@ void Collider2D::WorldHull(std::vector<Vec2>& out) const {
   static thread_local std::vector<Vec2> outline;
   outline.swap(out);
   ConvexHull(outline, out);
+}
+
+const std::vector<Vec2>& Collider2D::KeptWorldHull() const {
+  // Not reset: scratch, filled again at each call.
+  static thread_local std::vector<Vec2> local;
+  LocalOutline(local);
+  Affine2D m = gameObject() ? gameObject()->LocalToWorld() : Affine2D{};
+  // Compared as bits: a value that compares equal but is not the same (a zero's sign) would
+  // not give the same hull.
+  if (hullKept_ && SameBits(m, hullMatrix_) && local.size() == hullLocal_.size() &&
+      std::memcmp(local.data(), hullLocal_.data(), local.size() * sizeof(Vec2)) == 0)
+    return hull_;
+  hullLocal_.assign(local.begin(), local.end());
+  hullMatrix_ = m;
+  hullKept_ = true;
+  hull_.assign(local.begin(), local.end());
+  if (gameObject())
+    for (Vec2& p : hull_) p = m.Apply(Vec3{p}).xy();
+  if (!OutlineIsConvex()) {
+    local.swap(hull_);
+    ConvexHull(local, hull_);
+  }
+  if (!hull_.empty()) {
+    hullBox_ = {hull_[0].x, hull_[0].x, hull_[0].y, hull_[0].y};
+    for (Vec2 p : hull_) {
+      hullBox_.minX = std::min(hullBox_.minX, p.x);
+      hullBox_.maxX = std::max(hullBox_.maxX, p.x);
+      hullBox_.minY = std::min(hullBox_.minY, p.y);
+      hullBox_.maxY = std::max(hullBox_.maxY, p.y);
+    }
+  }
+  return hull_;
 }
 
 Bounds Collider2D::bounds() const {

@@ -31,6 +31,15 @@ class Collider2D : public Component {
   void WorldOutline(std::vector<Vec2>& out) const;
   // The convex outline in world space that contacts are tested with.
   void WorldHull(std::vector<Vec2>& out) const;
+  // The same hull, kept from the last call while the object's world matrix and the local
+  // outline are bit for bit the same: contacts ask for every hull every frame, and most
+  // colliders do not move.
+  const std::vector<Vec2>& KeptWorldHull() const;
+  // The kept hull's box in the world, made with it.
+  struct Box {
+    float minX, maxX, minY, maxY;
+  };
+  const Box& KeptWorldBox() const { return hullBox_; }
 
   bool isActiveAndEnabled() const;
   // Turning a collider off ends its contacts at once.
@@ -40,6 +49,13 @@ class Collider2D : public Component {
   Collider2D() = default;
   // True when every local outline is convex, so that the hull is the outline itself.
   virtual bool OutlineIsConvex() const { return false; }
+
+ private:
+  // What KeptWorldHull was made from, and what it made.
+  mutable bool hullKept_ = false;
+  mutable Affine2D hullMatrix_;
+  mutable std::vector<Vec2> hullLocal_, hull_;
+  mutable Box hullBox_{};
 };
 
 // The fields every collider shows and reads from files; called from each shape's registration.

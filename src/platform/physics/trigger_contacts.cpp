@@ -24,12 +24,11 @@ void TriggerContacts::OnComponentDestroyed(Component* component) {
 }
 
 bool TriggerContacts::InContact(const Collider2D& a, const Collider2D& b) const {
-  return contacts_.contains(MakeKey(a.id(), b.id()));
+  return std::binary_search(contacts_.begin(), contacts_.end(), MakeKey(a.id(), b.id()));
 }
 
 void TriggerContacts::Collect(World& world) {
   entries_.clear();
-  hulls_.clear();
   bool anyTrigger = false;
   const auto& objects = world.ActiveWith(kCollider);
   for (size_t order = 0; order < objects.size(); ++order) {
@@ -37,23 +36,11 @@ void TriggerContacts::Collect(World& world) {
     for (auto& c : o->components()) {
       if (!(c->kinds() & kCollider) || !c->enabled()) continue;
       auto* collider = static_cast<Collider2D*>(c.get());
-      collider->WorldHull(scratch_);
-      if (scratch_.empty()) continue;
-      Entry e{collider,      o,
-              order,         collider->isTrigger,
-              scratch_[0].x, scratch_[0].x,
-              scratch_[0].y, scratch_[0].y,
-              hulls_.size(), 0};
-      for (Vec2 p : scratch_) {
-        e.minX = std::min(e.minX, p.x);
-        e.maxX = std::max(e.maxX, p.x);
-        e.minY = std::min(e.minY, p.y);
-        e.maxY = std::max(e.maxY, p.y);
-      }
-      hulls_.insert(hulls_.end(), scratch_.begin(), scratch_.end());
-      e.hullEnd = hulls_.size();
-      anyTrigger |= e.trigger;
-      entries_.push_back(e);
+      // Kept by the collider until the next frame's call: no handler runs before Deliver.
+      const std::vector<Vec2>& hull = collider->KeptWorldHull();
+      if (hull.empty()) continue;
+      entries_.push_back({collider, o, order, collider->isTrigger, collider->KeptWorldBox(), hull});
+      anyTrigger |= collider->isTrigger;
     }
   }
   if (!anyTrigger) entries_.clear();
@@ -67,29 +54,30 @@ void TriggerContacts::OnPhase(Phase phase, World& world) {
   byMinX_.resize(entries_.size());
   for (size_t i = 0; i < byMinX_.size(); ++i) byMinX_[i] = i;
   std::sort(byMinX_.begin(), byMinX_.end(),
-            [&](size_t a, size_t b) { return entries_[a].minX < entries_[b].minX; });
+            [&](size_t a, size_t b) { return entries_[a].box.minX < entries_[b].box.minX; });
   current_.clear();
   enters_.clear();
   for (size_t i = 0; i < byMinX_.size(); ++i) {
     const Entry& a = entries_[byMinX_[i]];
     for (size_t j = i + 1; j < byMinX_.size(); ++j) {
       const Entry& b = entries_[byMinX_[j]];
-      if (b.minX > a.maxX + kEdgeTolerance) break;
+      if (b.box.minX > a.box.maxX + kEdgeTolerance) break;
       if (!a.trigger && !b.trigger) continue;
       if (a.object == b.object) continue;
-      if (b.minY > a.maxY + kEdgeTolerance || a.minY > b.maxY + kEdgeTolerance) continue;
-      std::span<const Vec2> ha(hulls_.data() + a.hullBegin, a.hullEnd - a.hullBegin);
-      std::span<const Vec2> hb(hulls_.data() + b.hullBegin, b.hullEnd - b.hullBegin);
-      if (!ConvexPolygonsOverlap(ha, hb)) continue;
+      if (b.box.minY > a.box.maxY + kEdgeTolerance || a.box.minY > b.box.maxY + kEdgeTolerance)
+        continue;
+      if (!ConvexPolygonsOverlap(a.hull, b.hull)) continue;
       Key key = MakeKey(a.collider->id(), b.collider->id());
-      current_.insert(key);
-      if (contacts_.contains(key)) continue;
+      current_.push_back(key);
+      if (std::binary_search(contacts_.begin(), contacts_.end(), key)) continue;
       // Entries are in hierarchy order, so the smaller index is the earlier object.
       size_t ia = byMinX_[i], ib = byMinX_[j];
       enters_.push_back({std::min(ia, ib), std::max(ia, ib)});
     }
   }
   // Separated pairs and pairs with a collider that is no longer taking part drop out here.
+  std::sort(current_.begin(), current_.end());
+  current_.erase(std::unique(current_.begin(), current_.end()), current_.end());
   contacts_.swap(current_);
   Deliver(world);
 }

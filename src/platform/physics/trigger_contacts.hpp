@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <unordered_set>
+#include <span>
 #include <vector>
 
 #include "platform/core/world.hpp"
@@ -28,21 +28,17 @@ class TriggerContacts : public WorldService {
  private:
   struct Key {
     uint64_t lo, hi;
-    bool operator==(const Key&) const = default;
+    auto operator<=>(const Key&) const = default;
   };
-  struct KeyHash {
-    size_t operator()(const Key& k) const {
-      return std::hash<uint64_t>()(k.lo * 0x9E3779B97F4A7C15ull ^ k.hi);
-    }
-  };
-  // One collider as seen this frame: its world hull and box, its place in hierarchy order.
+  // One collider as seen this frame: its world hull (kept by the collider) and box, its place
+  // in hierarchy order.
   struct Entry {
     Collider2D* collider;
     GameObject* object;
     size_t order;
     bool trigger;
-    float minX, maxX, minY, maxY;
-    size_t hullBegin, hullEnd;  // into hulls_
+    Collider2D::Box box;
+    std::span<const Vec2> hull;
   };
   struct Enter {
     size_t first, second;  // entries, first earlier in hierarchy order
@@ -52,13 +48,12 @@ class TriggerContacts : public WorldService {
   void Collect(World& world);
   void Deliver(World& world);
 
-  std::unordered_set<Key, KeyHash> contacts_;
+  // Sorted: a frame has few contacts, and a sorted list costs no allocation per contact.
+  std::vector<Key> contacts_;
   // Reused from frame to frame.
-  std::unordered_set<Key, KeyHash> current_;
+  std::vector<Key> current_;
   std::vector<Entry> entries_;
   std::vector<size_t> byMinX_;
-  std::vector<Vec2> hulls_;
-  std::vector<Vec2> scratch_;
   std::vector<Enter> enters_;
 };
 

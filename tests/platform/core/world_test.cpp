@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,72 @@ TEST_F(WorldTest, ReparentingKeepsWorldTransformOrLocalValues) {
   EXPECT_EQ(q->localPosition(), (Vec3{1, 1, 0}));
   EXPECT_NEAR(q->position().x, 0, 1e-5);  // (1,1) scaled by 2 and turned 90 degrees: (-2, 2)
   EXPECT_NEAR(q->position().x + 2 - 2, 0, 1e-5);
+}
+
+// The world matrix is kept between changes: after each change below, a grandchild whose matrix
+// was asked for before must give what its chain of local transforms gives now, bit for bit.
+TEST_F(WorldTest, KeptWorldMatrixFollowsEveryChangeAbove) {
+  GameObject* a = Make("a");
+  GameObject* b = Make("b");
+  GameObject* c = Make("c");
+  GameObject* other = Make("other");
+  other->SetLocalPosition({-3, 4, 0});
+  b->SetParent(a, false);
+  c->SetParent(b, false);
+  c->SetLocalPosition({1, 2, 0});
+  // Parents' matrices first, as an unkept matrix is made.
+  std::function<Affine2D(const GameObject*)> chained = [&](const GameObject* o) {
+    Affine2D m = Affine2D::TRS(o->localPosition(), o->localEulerAngles().z, o->localScale());
+    return o->parent() ? chained(o->parent()) * m : m;
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"grandparent moved",
+       [&] {
+         a->SetLocalPosition({5, 1, 0});
+       }},
+      {"grandparent turned",
+       [&] {
+         a->SetLocalEulerAngles({0, 0, 30});
+       }},
+      {"parent scaled",
+       [&] {
+         b->SetLocalScale({2, 0.5f, 1});
+       }},
+      {"parent placed in the world",
+       [&] {
+         b->SetPosition({7, 7, 0});
+       }},
+      {"parent turned in the world",
+       [&] {
+         b->SetEulerAngles({0, 0, -45});
+       }},
+      {"object placed in the world",
+       [&] {
+         c->SetPosition({0, 1, 0});
+       }},
+      {"parent moved under another object", [&] { b->SetParent(other); }},
+      {"parent moved, local values kept", [&] { b->SetParent(a, false); }},
+      {"parent made a root", [&] { b->SetParent(nullptr); }},
+      {"object moved under another object", [&] { c->SetParent(other, false); }},
+      {"new parent moved",
+       [&] {
+         other->SetLocalPosition({1, 1, 0});
+       }},
+  };
+  for (const Change& change : changes) {
+    (void)c->LocalToWorld();  // kept from here
+    change.make();
+    EXPECT_TRUE(SameBits(c->LocalToWorld(), chained(c))) << change.what;
+    EXPECT_TRUE(SameBits(b->LocalToWorld(), chained(b))) << change.what;
+  }
+  // A copy has its own matrix, made from its own place.
+  (void)c->LocalToWorld();
+  GameObject* copy = world.Instantiate(other, a);
+  EXPECT_TRUE(SameBits(copy->GetChild(0)->LocalToWorld(), chained(copy->GetChild(0))));
 }
 
 TEST_F(WorldTest, SubtreeSearchIsDepthFirstParentsFirstAndSeesHiddenObjects) {

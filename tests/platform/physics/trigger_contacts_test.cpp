@@ -99,6 +99,33 @@ TEST_F(TriggerContactsTest, EnterOncePerOverlapAndAgainAfterSeparating) {
   EXPECT_EQ(Enters(), (Log{"bin<-item", "item<-bin", "bin<-item", "item<-bin"}));
 }
 
+// Hulls are kept while nothing about them changes: a contact must still start when a parent
+// carries a collider in, or when a shape grows or its points move, with the object standing still.
+TEST_F(TriggerContactsTest, KeptHullsFollowParentsAndShapes) {
+  Body("bin", {0, 0}, true);
+  GameObject* hand = world.CreateObject("hand");
+  hand->SetPosition({5, 0, 0});
+  Body("carried", {5, 0}, false, hand);  // at the hand
+  GameObject* box = Body("box", {0, 3}, false);
+  GameObject* poly = world.CreateObject("poly");
+  poly->SetPosition({-3, 0, 0});
+  auto* outline = poly->AddComponent<PolygonCollider2D>();
+  poly->AddComponent<ContactProbe>();
+  Frames(2);
+  EXPECT_EQ(Enters(), Log{});
+  hand->SetPosition({0.5f, 0, 0});
+  Frames();
+  EXPECT_EQ(Enters(), (Log{"bin<-carried", "carried<-bin"}));
+  Enters().clear();
+  box->GetComponent<BoxCollider2D>()->size = {1, 5};
+  Frames();
+  EXPECT_EQ(Enters(), (Log{"bin<-box", "box<-bin"}));
+  Enters().clear();
+  outline->points = {{2.4f, -0.5f}, {3.5f, -0.5f}, {3.5f, 0.5f}};
+  Frames();
+  EXPECT_EQ(Enters(), (Log{"bin<-poly", "poly<-bin"}));
+}
+
 TEST_F(TriggerContactsTest, OnlyPairsOnTheSameObjectAreSkipped) {
   GameObject* parent = Body("parent", {0, 0}, true);
   Body("child", {0.2f, 0}, false, parent);
