@@ -20,7 +20,6 @@ void Collider2D::WorldOutline(std::vector<Vec2>& out) const {
 void Collider2D::WorldHull(std::vector<Vec2>& out) const {
   WorldOutline(out);
   if (OutlineIsConvex()) return;
-  // Reused: contacts ask for every hull every frame.
   // Not reset: scratch, filled again at each call.
   static thread_local std::vector<Vec2> outline;
   outline.swap(out);
@@ -40,13 +39,7 @@ const std::vector<Vec2>& Collider2D::KeptWorldHull() const {
   hullLocal_.assign(local.begin(), local.end());
   hullMatrix_ = m;
   hullKept_ = true;
-  hull_.assign(local.begin(), local.end());
-  if (gameObject())
-    for (Vec2& p : hull_) p = m.Apply(Vec3{p}).xy();
-  if (!OutlineIsConvex()) {
-    local.swap(hull_);
-    ConvexHull(local, hull_);
-  }
+  WorldHull(hull_);
   if (!hull_.empty()) {
     hullBox_ = {hull_[0].x, hull_[0].x, hull_[0].y, hull_[0].y};
     for (Vec2 p : hull_) {

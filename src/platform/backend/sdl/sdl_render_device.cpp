@@ -115,6 +115,31 @@ bool Overlap(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
   return x1 > x0 && y1 > y0;
 }
 
+// The drawn part of the window, in drawable pixels.
+SDL_Rect ViewOf(const Letterbox& box) {
+  return {box.viewX, box.viewY, box.viewW, box.viewH};
+}
+
+// A box already on whole pixels, as whole numbers.
+SDL_Rect Whole(const SDL_FRect& r) {
+  return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+          static_cast<int>(r.h)};
+}
+
+// A quad that is an upright copy of its region at its own size (texels kept per texel `scale`):
+// the region in kept texels and the pixels it is copied to.
+bool AtOwnSize(const DrawCommand& c, const Vec2 (&p)[4], float scale, SDL_Rect& src,
+               SDL_Rect& box) {
+  if (c.src.w <= 0 || c.src.h <= 0 || ToColor(c.color).a != 255) return false;
+  const Placement at = Place(p);
+  if (at.empty || !at.rectangle || !at.Upright()) return false;
+  const SDL_FRect edges = at.Edges();
+  src = KeptRegion(c.src, scale);
+  if (edges.w != static_cast<float>(src.w) || edges.h != static_cast<float>(src.h)) return false;
+  box = Whole(edges);
+  return true;
+}
+
 bool Inside(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
 }
@@ -668,14 +693,13 @@ bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, bool opaq
     const bool copy = opaque && col.a == 255 && edges.w == static_cast<float>(src.w) &&
                       edges.h == static_cast<float>(src.h);
     if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    const SDL_Rect box{static_cast<int>(edges.x), static_cast<int>(edges.y),
-                       static_cast<int>(edges.w), static_cast<int>(edges.h)};
+    const SDL_Rect box = Whole(edges);
     if (part.w > 0) {
       // Only part of the picture is held: the clip would cut the rest anyway.
       SDL_Rect shown = Shown(src, box);
       shown.x -= part.x;
       shown.y -= part.y;
-      const SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
+      const SDL_Rect view = ViewOf(box_);
       SDL_Rect into{};
       if (Overlap(box, view, into)) SDL_RenderCopy(renderer_, texture, &shown, &into);
     } else if (SDL_Texture* kept = copy ? nullptr : ScaledCopy(c, texture, src, box)) {
@@ -696,7 +720,7 @@ bool SdlRenderDevice::CopyRectangle(SDL_Texture* texture, float scale, bool opaq
 }
 
 SDL_Rect SdlRenderDevice::Shown(const SDL_Rect& src, const SDL_Rect& box) const {
-  const SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
+  const SDL_Rect view = ViewOf(box_);
   SDL_Rect into{};
   if (!Overlap(box, view, into)) return {src.x, src.y, 0, 0};
   return {src.x + into.x - box.x, src.y + into.y - box.y, into.w, into.h};
@@ -705,15 +729,8 @@ SDL_Rect SdlRenderDevice::Shown(const SDL_Rect& src, const SDL_Rect& box) const 
 bool SdlRenderDevice::CopiedAtOwnSize(const DrawCommand& c, const Vec2 (&p)[4],
                                       SDL_Rect& shown) const {
   // Only at full detail, where a texel is a pixel and the picture is copied at its own size.
-  if (!software_ || detail_ < 0.99f || c.src.w <= 0 || c.src.h <= 0 || ToColor(c.color).a != 255)
-    return false;
-  const Placement at = Place(p);
-  if (at.empty || !at.rectangle || !at.Upright()) return false;
-  const SDL_FRect edges = at.Edges();
-  const SDL_Rect src = KeptRegion(c.src, 1);
-  if (edges.w != static_cast<float>(src.w) || edges.h != static_cast<float>(src.h)) return false;
-  const SDL_Rect box{static_cast<int>(edges.x), static_cast<int>(edges.y),
-                     static_cast<int>(edges.w), static_cast<int>(edges.h)};
+  SDL_Rect src{}, box{};
+  if (!software_ || detail_ < 0.99f || !AtOwnSize(c, p, 1, src, box)) return false;
   shown = Shown(src, box);
   return true;
 }
@@ -745,7 +762,7 @@ size_t SdlRenderDevice::passingTexels() const {
 SDL_Texture* SdlRenderDevice::ScaledCopy(const DrawCommand& c, SDL_Texture* texture,
                                          const SDL_Rect& src, const SDL_Rect& dst) {
   if (!scaled_ || !c.texture) return nullptr;
-  const SDL_Rect clip{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
+  const SDL_Rect clip = ViewOf(box_);
   return scaled_->Get(c.texture->native, texture, src, dst, clip, outW_, outH_);
 }
 
@@ -843,8 +860,7 @@ void SdlRenderDevice::DrawEdges() {
     const SDL_Color col = ToColor(s.color);
     if (!s.texture) {
       // A flat colour (a page's dimmer) reaches as far as the pictures under it.
-      const SDL_Rect box{static_cast<int>(s.dst.x), static_cast<int>(s.dst.y),
-                         static_cast<int>(s.dst.w), static_cast<int>(s.dst.h)};
+      const SDL_Rect box = Whole(s.dst);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
       SDL_RenderFillRect(renderer_, &box);
@@ -919,7 +935,7 @@ void SdlRenderDevice::Render(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   // The scene reaches past the picture as far as its backdrops are made for.
-  const SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
+  const SDL_Rect view = ViewOf(box_);
   // Only the bars beside the view are black; a view that fills the window leaves none.
   if (box_.empty() || view.x > 0 || view.y > 0 || view.x + view.w < w || view.y + view.h < h) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -949,7 +965,7 @@ void SdlRenderDevice::Render(const DrawList& list) {
 void SdlRenderDevice::FillView() {
   if (!fillPending_) return;
   fillPending_ = false;
-  const SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
+  const SDL_Rect view = ViewOf(box_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, 255);
   SDL_RenderFillRect(renderer_, &view);
@@ -959,17 +975,8 @@ void SdlRenderDevice::FillView() {
 bool SdlRenderDevice::CoversView(const DrawCommand& c, const Vec2 (&p)[4], float scale,
                                  bool opaque) const {
   // What CopyRectangle copies without blending: an upright opaque picture at its own size.
-  if (!software_ || !opaque || c.src.w <= 0 || c.src.h <= 0 || ToColor(c.color).a != 255)
-    return false;
-  const Placement at = Place(p);
-  if (at.empty || !at.rectangle || !at.Upright()) return false;
-  const SDL_FRect edges = at.Edges();
-  const SDL_Rect src = KeptRegion(c.src, scale);
-  if (edges.w != static_cast<float>(src.w) || edges.h != static_cast<float>(src.h)) return false;
-  const SDL_Rect box{static_cast<int>(edges.x), static_cast<int>(edges.y),
-                     static_cast<int>(edges.w), static_cast<int>(edges.h)};
-  const SDL_Rect view{box_.viewX, box_.viewY, box_.viewW, box_.viewH};
-  return Inside(view, box);
+  SDL_Rect src{}, box{};
+  return software_ && opaque && AtOwnSize(c, p, scale, src, box) && Inside(ViewOf(box_), box);
 }
 
 void SdlRenderDevice::Draw(const DrawList& list) {
